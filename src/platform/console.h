@@ -1,0 +1,38 @@
+// What shows the cell screen: a terminal, plain lines for a log, or nothing.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Picks terminal mode when standard output is a terminal, headless otherwise.
+void ChooseConsoleMode();
+
+// Sends the changed cells to the terminal, at most every 20 ms unless forced.
+void Present(bool force = false);
+
+// The line a headless run prints for text put on screen (blank text prints nothing).
+void EchoText(const std::string& cp437);
+// The same for a start-up error text, which goes to standard error.
+void EchoError(const std::string& cp437);
+
+// One BEL to the terminal; nothing in headless mode.
+void Beep();
+
+// Takes the terminal over while alive (alternate screen, cursor hidden as the
+// screen says) and gives it back, colours reset and cursor shown, on every way
+// out. Does nothing outside terminal mode.
+struct TerminalGuard {
+  TerminalGuard();
+  ~TerminalGuard();
+  TerminalGuard(const TerminalGuard&) = delete;
+  TerminalGuard& operator=(const TerminalGuard&) = delete;
+};
+
+// Puts the terminal back at once; safe to call more than once.
+void RestoreTerminal();
+
+// The bytes a render of the whole screen sends to a fresh terminal, for tests.
+std::string RenderForTest(bool utf8, int termRows = 25, int termCols = 80);
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+// DOS-style files on the host: backslash paths, case-insensitive names, the
+// DOS error words, text lines read and written the DOS way.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The one fatal error of the run: DOS-style words and the path they concern.
+struct FatalError {
+  std::string words;  // "File not found", "Disk full", ...
+  std::string path;
+};
+
+[[noreturn]] void ThrowFatal(const std::string& words, const std::string& path);
+// Throws the FatalError that an errno value from an operation on path means.
+[[noreturn]] void ThrowErrno(int err, const std::string& path);
+
+// Maps a DOS path (directory + "\" + name) to the host: "\" becomes "/", and
+// each component missing under its exact name is looked up case-insensitively.
+// A component found under no name stays as written.
+std::string HostPath(const std::string& dosPath);
+
+// True when the path names a file that can be opened for reading.
+bool CanRead(const std::string& dosPath);
+bool IsDirectory(const std::string& dosPath);
+// Deletes a file; a missing one is not an error.
+void DeleteFile(const std::string& dosPath);
+// Renames a file into place, replacing the target.
+void RenameFile(const std::string& fromDos, const std::string& toDos);
+
+// An open file descriptor, closed when it goes out of scope.
+struct File {
+  int fd = -1;
+  std::string path;  // the DOS path, for error reports
+
+  File() = default;
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+};
+
+enum class OpenMode {
+  kRead,          // read only; missing is an error
+  kReadWrite,     // read and write an existing file; missing is an error
+  kCreate,        // write, created or emptied
+  kAppendCreate,  // read and write, created when missing, not emptied
+};
+
+File OpenFile(const std::string& dosPath, OpenMode mode);
+void CloseFile(File& file);
+
+std::int64_t FileLength(const File& file);
+// Reads up to size bytes at offset; returns how many were read.
+std::size_t ReadAt(const File& file, std::int64_t offset, char* data, std::size_t size);
+// Writes all of the bytes at offset, or throws.
+void WriteAt(const File& file, std::int64_t offset, const std::string& bytes);
+void Truncate(const File& file, std::int64_t length);
+void SyncFile(const File& file);
+
+// An advisory write lock on the whole file, held until released or closed.
+void LockFile(const File& file);
+void UnlockFile(const File& file);
+
+// Reads a text file line by line: a line ends at CR LF or a lone LF, a last
+// line without an end counts, and a Ctrl-Z byte ends the file.
+struct TextReader {
+  File file;
+  std::string buffer;
+  std::size_t pos = 0;
+  std::int64_t offset = 0;
+  bool atEnd = false;
+};
+
+TextReader OpenTextReader(const std::string& dosPath);
+bool ReadLine(TextReader& reader, std::string& line);
+
+// Writes a text file; every line ends with CR LF. Output is buffered and
+// written in large pieces; CloseTextWriter writes the rest.
+struct TextWriter {
+  File file;
+  std::string buffer;
+  std::int64_t offset = 0;
+};
+
+TextWriter CreateTextWriter(const std::string& dosPath);
+TextWriter AppendTextWriter(const std::string& dosPath);
+void WriteLine(TextWriter& writer, const std::string& line);
+void CloseTextWriter(TextWriter& writer);
+
+}  // namespace platform

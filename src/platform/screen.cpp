@@ -1,0 +1,137 @@
+#include "platform/screen.h"
+
+#include "platform/console.h"
+
+namespace platform {
+
+namespace {
+
+Cell* CellAt(Screen& s, int row, int col) {
+  if (row < 1 || row > kRows || col < 1 || col > kCols) return nullptr;
+  return &s.cells[(row - 1) * kCols + (col - 1)];
+}
+
+// Writes from the cell index on, wrapping as display memory does; returns the
+// index after the last cell written.
+int PutCells(Screen& s, int index, const std::string& text, int attr) {
+  for (unsigned char c : text) {
+    if (index >= kRows * kCols) break;
+    Cell& cell = s.cells[index++];
+    cell.ch = c;
+    if (attr >= 0) cell.attr = static_cast<unsigned char>(attr);
+  }
+  return index;
+}
+
+}  // namespace
+
+Screen& TheScreen() {
+  static Screen screen;
+  return screen;
+}
+
+unsigned char ColourAttr(int fore, int back) {
+  int attr = ((back & 7) << 4) | (fore & 15);
+  if (fore >= 16 && fore <= 31) attr |= 0x80;
+  return static_cast<unsigned char>(attr);
+}
+
+void SetColour(int fore, int back) { SetColourAttr(ColourAttr(fore, back)); }
+
+void SetColourAttr(unsigned char attr) {
+  Screen& s = TheScreen();
+  std::lock_guard hold(s.lock);
+  s.colour = attr;
+}
+
+void MoveCursor(int row, int col) {
+  Screen& s = TheScreen();
+  std::lock_guard hold(s.lock);
+  s.row = row < 1 ? 1 : row > kRows ? kRows : row;
+  s.col = col < 1 ? 1 : col > kCols ? kCols : col;
+}
+
+void ShowCursor(bool visible) {
+  Screen& s = TheScreen();
+  std::lock_guard hold(s.lock);
+  s.cursorVisible = visible;
+}
+
+void WriteText(const std::string& text) {
+  Screen& s = TheScreen();
+  {
+    std::lock_guard hold(s.lock);
+    int end = PutCells(s, (s.row - 1) * kCols + (s.col - 1), text, s.colour);
+    if (end >= kRows * kCols) end = kRows * kCols - 1;
+    s.row = end / kCols + 1;
+    s.col = end % kCols + 1;
+  }
+  Present();
+}
+
+void NewLine() {
+  Screen& s = TheScreen();
+  std::lock_guard hold(s.lock);
+  if (s.row < kRows) ++s.row;
+  s.col = 1;
+}
+
+void ClearScreen() {
+  Screen& s = TheScreen();
+  {
+    std::lock_guard hold(s.lock);
+    for (Cell& cell : s.cells) cell = Cell{' ', s.colour};
+    s.row = 1;
+    s.col = 1;
+  }
+  Present();
+}
+
+void PutText(int row, int col, const std::string& text, int attr) {
+  Screen& s = TheScreen();
+  if (row < 1 || row > kRows || col < 1 || col > kCols) return;
+  {
+    std::lock_guard hold(s.lock);
+    PutCells(s, (row - 1) * kCols + (col - 1), text, attr);
+  }
+  Present();
+}
+
+Cell ReadCell(int row, int col) {
+  Screen& s = TheScreen();
+  std::lock_guard hold(s.lock);
+  Cell* cell = CellAt(s, row, col);
+  return cell ? *cell : Cell{0, 0};
+}
+
+unsigned char ReadAttr(int row, int col) { return ReadCell(row, col).attr; }
+
+void WriteAttr(int row, int col, unsigned char attr) {
+  Screen& s = TheScreen();
+  {
+    std::lock_guard hold(s.lock);
+    if (Cell* cell = CellAt(s, row, col)) cell->attr = attr;
+  }
+  Present();
+}
+
+std::string RowText(int row) {
+  Screen& s = TheScreen();
+  std::lock_guard hold(s.lock);
+  std::string text;
+  for (int col = 1; col <= kCols; ++col) text += static_cast<char>(CellAt(s, row, col)->ch);
+  return text;
+}
+
+void ResetScreen() {
+  Screen& s = TheScreen();
+  std::lock_guard hold(s.lock);
+  s.cells.fill(Cell{});
+  s.colour = 0x07;
+  s.row = 1;
+  s.col = 1;
+  s.cursorVisible = true;
+  s.biosCrtPort = 0xD4;
+}
+
+}  // namespace platform

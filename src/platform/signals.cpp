@@ -1,0 +1,34 @@
+#include "platform/signals.h"
+
+#include <signal.h>
+
+#include <initializer_list>
+
+namespace platform {
+
+namespace {
+
+volatile sig_atomic_t pendingSignal = 0;
+
+void OnSignal(int signal) {
+  if (pendingSignal == 0) pendingSignal = signal;
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+void CheckSignal() {
+  if (pendingSignal != 0) throw Interrupted{pendingSignal};
+}
+
+int PendingSignal() { return pendingSignal; }
+
+void ClearSignal() { pendingSignal = 0; }
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// SIGINT, SIGTERM and SIGHUP end the run cleanly, at a safe point.
+#pragma once
+
+namespace platform {
+
+// Thrown at a safe point after a signal arrived.
+struct Interrupted {
+  int signal;
+};
+
+// Catches the three signals from now on.
+void InstallSignalHandlers();
+
+// Throws Interrupted if a signal arrived; otherwise does nothing.
+void CheckSignal();
+
+// The signal that arrived, or 0.
+int PendingSignal();
+
+// Forgets a pending signal (tests).
+void ClearSignal();
+
+}  // namespace platform

@@ -1,0 +1,5 @@
+#include "run/candela.h"
+namespace candela {
+void SetDateValues(RunSettings&) {}
+int RunCandela() { return 0; }
+}  // namespace candela
