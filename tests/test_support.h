@@ -44,8 +44,7 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 }
 
 // Memory console, no pauses, blank screen, and the date and time pinned.
-inline void PinMoment(int year, int month, int day, int hour = 12, int minute = 0,
-                      int second = 0) {
+inline void PinMoment(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
   platform::ResetForTest();
   std::tm t{};
   t.tm_year = year - 1900;

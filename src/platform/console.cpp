@@ -35,6 +35,8 @@ struct Terminal {
   bool taken = false;
   bool haveTermios = false;
   termios savedTermios{};
+  // Start-up error lines, shown again once the sysop's screen is back.
+  std::string laterErrors;
   std::chrono::steady_clock::time_point lastFlush{};
 };
 
@@ -141,8 +143,8 @@ void ChooseConsoleMode() {
     settings.pauses = true;
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
-    TheTerminal().utf8 = codeset && (std::strcmp(codeset, "UTF-8") == 0 ||
-                                     std::strcmp(codeset, "utf8") == 0);
+    TheTerminal().utf8 =
+        codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
   } else {
     settings.mode = ConsoleMode::kHeadless;
     settings.pauses = false;
@@ -177,14 +179,29 @@ void EchoText(const std::string& cp437) {
 
 void EchoError(const std::string& cp437) {
   Settings& settings = TheSettings();
-  if (settings.mode == ConsoleMode::kTerminal) return;
   std::string line = TrimBlanks(cp437);
   if (line.empty()) return;
+  if (settings.mode == ConsoleMode::kTerminal) {
+    std::lock_guard hold(TheScreen().lock);
+    TheTerminal().laterErrors += Cp437ToUtf8(line) + "\n";
+    return;
+  }
   if (settings.mode == ConsoleMode::kMemory) {
     settings.echoedErrors.push_back(line);
     return;
   }
   WriteAll(STDERR_FILENO, Cp437ToUtf8(line) + "\n");
+}
+
+void ReportError(const std::string& text) {
+  std::string line;
+  for (unsigned char c : text) line += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+  Settings& settings = TheSettings();
+  if (settings.mode == ConsoleMode::kMemory) {
+    settings.echoedErrors.push_back(line);
+    return;
+  }
+  WriteAll(STDERR_FILENO, line + "\n");
 }
 
 void Beep() {
@@ -212,7 +229,9 @@ TerminalGuard::TerminalGuard() {
   Present(true);
 }
 
-TerminalGuard::~TerminalGuard() { RestoreTerminal(); }
+TerminalGuard::~TerminalGuard() {
+  RestoreTerminal();
+}
 
 void RestoreTerminal() {
   Terminal& t = TheTerminal();
@@ -225,6 +244,8 @@ void RestoreTerminal() {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &t.savedTermios);
     t.haveTermios = false;
   }
+  WriteAll(STDERR_FILENO, t.laterErrors);
+  t.laterErrors.clear();
 }
 
 std::string RenderForTest(bool utf8, int termRows, int termCols) {

@@ -13,8 +13,13 @@ void Present(bool force = false);
 
 // The line a headless run prints for text put on screen (blank text prints nothing).
 void EchoText(const std::string& cp437);
-// The same for a start-up error text, which goes to standard error.
+// The same for a start-up error text, which goes to standard error (in
+// terminal mode once the terminal is given back).
 void EchoError(const std::string& cp437);
+
+// A line for standard error, whatever the mode (collected in memory mode).
+// Control bytes are shown as "?".
+void ReportError(const std::string& text);
 
 // One BEL to the terminal; nothing in headless mode.
 void Beep();

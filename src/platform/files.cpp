@@ -131,11 +131,12 @@ void DeleteFile(const std::string& dosPath) {
 }
 
 void RenameFile(const std::string& fromDos, const std::string& toDos) {
-  if (::rename(HostPath(fromDos).c_str(), HostPath(toDos).c_str()) != 0)
-    ThrowErrno(errno, toDos);
+  if (::rename(HostPath(fromDos).c_str(), HostPath(toDos).c_str()) != 0) ThrowErrno(errno, toDos);
 }
 
-File::File(File&& other) noexcept : fd(other.fd), path(std::move(other.path)) { other.fd = -1; }
+File::File(File&& other) noexcept : fd(other.fd), path(std::move(other.path)) {
+  other.fd = -1;
+}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
@@ -172,7 +173,8 @@ File OpenFile(const std::string& dosPath, OpenMode mode) {
   file.fd = ::open(HostPath(dosPath).c_str(), flags, 0666);
   if (file.fd < 0) ThrowErrno(errno, dosPath);
   struct stat st {};
-  if (::fstat(file.fd, &st) == 0 && S_ISDIR(st.st_mode)) ThrowFatal("Path/File access error", dosPath);
+  if (::fstat(file.fd, &st) == 0 && S_ISDIR(st.st_mode))
+    ThrowFatal("Path/File access error", dosPath);
   return file;
 }
 
@@ -192,7 +194,8 @@ std::int64_t FileLength(const File& file) {
 std::size_t ReadAt(const File& file, std::int64_t offset, char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
-    ssize_t n = ::pread(file.fd, data + done, size - done, offset + static_cast<std::int64_t>(done));
+    ssize_t n =
+        ::pread(file.fd, data + done, size - done, offset + static_cast<std::int64_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) ThrowErrno(errno, file.path);
     if (n == 0) break;
@@ -254,7 +257,8 @@ bool ReadLine(TextReader& reader, std::string& line) {
     if (reader.pos >= reader.buffer.size()) {
       if (reader.atEnd) break;
       reader.buffer.resize(65536);
-      std::size_t n = ReadAt(reader.file, reader.offset, reader.buffer.data(), reader.buffer.size());
+      std::size_t n =
+          ReadAt(reader.file, reader.offset, reader.buffer.data(), reader.buffer.size());
       reader.buffer.resize(n);
       reader.offset += static_cast<std::int64_t>(n);
       reader.pos = 0;

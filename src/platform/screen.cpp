@@ -36,7 +36,9 @@ unsigned char ColourAttr(int fore, int back) {
   return static_cast<unsigned char>(attr);
 }
 
-void SetColour(int fore, int back) { SetColourAttr(ColourAttr(fore, back)); }
+void SetColour(int fore, int back) {
+  SetColourAttr(ColourAttr(fore, back));
+}
 
 void SetColourAttr(unsigned char attr) {
   Screen& s = TheScreen();
@@ -104,7 +106,9 @@ Cell ReadCell(int row, int col) {
   return cell ? *cell : Cell{0, 0};
 }
 
-unsigned char ReadAttr(int row, int col) { return ReadCell(row, col).attr; }
+unsigned char ReadAttr(int row, int col) {
+  return ReadCell(row, col).attr;
+}
 
 void WriteAttr(int row, int col, unsigned char attr) {
   Screen& s = TheScreen();

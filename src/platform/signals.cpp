@@ -27,8 +27,12 @@ void CheckSignal() {
   if (pendingSignal != 0) throw Interrupted{pendingSignal};
 }
 
-int PendingSignal() { return pendingSignal; }
+int PendingSignal() {
+  return pendingSignal;
+}
 
-void ClearSignal() { pendingSignal = 0; }
+void ClearSignal() {
+  pendingSignal = 0;
+}
 
 }  // namespace platform

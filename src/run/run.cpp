@@ -1,5 +1,184 @@
+// The run sequence: start-up, status screen, the birthday work, the closing screen.
+#include <cstdlib>
+#include <cstring>
+
+#include "birthdays/scan.h"
+#include "messages/writers.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "platform/signals.h"
+#include "platform/time.h"
+#include "run/bulletins.h"
 #include "run/candela.h"
+#include "run/config.h"
+#include "screen/pvkbcode.h"
+#include "text/daytime.h"
+#include "text/number.h"
+#include "toolkit/toolkit.h"
+
 namespace candela {
-void SetDateValues(RunSettings&) {}
-int RunCandela() { return 0; }
+
+namespace {
+
+std::string TwoDigits(int n) {
+  return std::string(1, static_cast<char>('0' + (n / 10) % 10)) + static_cast<char>('0' + n % 10);
+}
+
+std::string FourDigitYear() {
+  return std::to_string(platform::Now().year);
+}
+
+int CentredColumn(int centre, const std::string& text) {
+  return centre - static_cast<int>(text.size()) / 2;
+}
+
+// Stops the on-screen clock on every way out of the run.
+struct ClockGuard {
+  ClockGuard() = default;
+  ClockGuard(const ClockGuard&) = delete;
+  ClockGuard& operator=(const ClockGuard&) = delete;
+  ~ClockGuard() { toolkit::ClockOnOff(0); }
+};
+
+void ClosingSequence(const RunSettings& settings) {
+  toolkit::ClockOnOff(0);
+  platform::SetColour(15, 0);
+  platform::ClearScreen();
+  DrawWindow(6, 20, 18, 58, 8, 7, 0, 8, -1, -1, "");
+  const std::string texts[4] = {"Thank You For Using CANDELA v" + settings.versionText,
+                                "Birthday Bulletin Maker", "Greetings and Bulletins",
+                                "CANDELA v" + settings.versionText + " - " + FourDigitYear()};
+  const int rows[4] = {8, 12, 14, 16};
+  for (int i = 0; i < 4; ++i) {
+    toolkit::PrintAt(rows[i], CentredColumn(39, texts[i]), texts[i], settings.statusAttr);
+  }
+  toolkit::DelayMs(3000);
+  int restore = platform::ReadAttr(20, 1);
+  toolkit::WipeScreen(25, 255);
+  toolkit::WipeScreen(25, 31);
+  toolkit::WipeScreen(25, restore);
+  platform::MoveCursor(20, 1);
+  platform::ShowCursor(true);
+  toolkit::ClearToEnd(1, restore);
+  platform::SetColour(15, 0);
+  platform::ClearScreen();
+}
+
+// A missing environment variable: three beeps, its two texts, the closing screen.
+int StartupError(const RunSettings& settings, const std::string& first, int firstRow,
+                 const std::string& second, int secondRow) {
+  for (int i = 0; i < 3; ++i) platform::Beep();
+  platform::PutText(firstRow, CentredColumn(40, first), first, 0x4F);
+  platform::EchoError(first);
+  platform::PutText(secondRow, CentredColumn(40, second), second, 0x4F);
+  platform::EchoError(second);
+  platform::Present(true);
+  ClosingSequence(settings);
+  return 1;
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+void StatusScreen(const RunSettings& settings) {
+  toolkit::ClockSetup(0, 1, 0, 9, 52, toolkit::MakeAttr(8, 7), 1);
+  DrawWindow(7, 16, 19, 64, 8, 7, 0, 8, -1, -1, "");
+  DrawWindow(8, 17, 10, 63, 8, 7, 0, 9, -1, -1, "");
+  DrawWindow(15, 18, 17, 62, 8, 7, 0, 8, -1, -1, "");
+  toolkit::PrintAt(9, 19, settings.todayShort, settings.statusAttr);
+  std::string title = " CANDELA v" + settings.versionText;
+  toolkit::PrintAt(9, CentredColumn(40, title), title, settings.statusAttr);
+  toolkit::ClockOnOff(1);
+  std::string credit = "Birthday Bulletin Maker " + FourDigitYear();
+  toolkit::PrintAt(18, CentredColumn(40, credit), credit, settings.statusAttr);
+}
+
+void PostListing(RunSettings& settings) {
+  MessageDateText date = MessageDate();
+  std::string sysop = Trim(settings.sysopName);
+  NewMessage message =
+      AddMessageHeader(settings, sysop, settings.listingAreaDir, "CANDELA v" + settings.versionText,
+                       "Todays Birthday Listings", date.dateText, "", date.weekdayCode, '\x01');
+  WriteListingMessage(settings, settings.listingAreaDir, message, settings.versionText);
+  toolkit::PrintAt(16, 20, std::string(42, ' '), settings.statusAttr);
+  std::string status =
+      "Writing Msg #" + std::to_string(static_cast<long>(settings.messageNumber)) + " To " + sysop;
+  toolkit::PrintAt(16, CentredColumn(40, status), status, settings.statusAttr);
+  toolkit::DelayMs(600);
+}
+
+void DeleteScratchFile(const RunSettings& settings, const char* name) {
+  std::string path = settings.programDir + "\\" + name;
+  if (toolkit::FileExists(path)) platform::DeleteFile(path);
+}
+
+int RunSequence(RunSettings& settings) {
+  SetDateValues(settings);
+  settings.hostDir = Environment("GTPATH");
+  if (settings.hostDir.empty()) {
+    return StartupError(settings, "  The GTPATH Evironment variable is not SET", 11,
+                        "  Place 'SET GTPATH=drive:\\path' in your AUTOEXEC.BAT file", 12);
+  }
+  settings.programDir = Environment("PVKPATH");
+  if (settings.programDir.empty()) {
+    return StartupError(settings, "  The PVKPATH Evironment variable is not SET ", 12,
+                        "  Place 'SET PVKPATH=drive:\\path' in your AUTOEXEC.BAT file ", 14);
+  }
+  ReadHostSettings(settings);
+  platform::ShowCursor(false);
+  platform::ClearScreen();
+  ReadConfiguration(settings);
+  StatusScreen(settings);
+  platform::CheckSignal();
+  ScanBirthdays(settings, settings.greetingAreaDir, settings.sysopName, settings.greetingFilter,
+                settings.todayDay, settings.todayMonth, settings.todayYear);
+  platform::CheckSignal();
+  if (!settings.bulletinDir.empty()) WriteBulletins(settings);
+  platform::CheckSignal();
+  if (!settings.listingAreaDir.empty()) PostListing(settings);
+  DeleteScratchFile(settings, "msg2sys.lst");
+  DeleteScratchFile(settings, "candela.rpt");
+  toolkit::ClockOnOff(0);
+  ClosingSequence(settings);
+  return 0;
+}
+
+}  // namespace
+
+void SetDateValues(RunSettings& settings) {
+  platform::DateTime now = platform::Now();
+  settings.todayDay = TwoDigits(now.day);
+  settings.todayMonth = TwoDigits(now.month);
+  settings.todayYear2 = TwoDigits(now.year % 100);
+  settings.todayYear = std::to_string(now.year);
+  settings.todayShort = settings.todayDay + "/" + settings.todayMonth + "/" + settings.todayYear2;
+  settings.todayLong = LongDate(static_cast<int>(ReadNumber(settings.todayDay)),
+                                static_cast<int>(ReadNumber(settings.todayMonth)),
+                                static_cast<int>(ReadNumber(settings.todayYear)));
+  settings.versionText = kVersionText;
+  settings.statusAttr = toolkit::MakeAttr(8, 7);
+}
+
+int RunCandela() {
+  platform::InstallSignalHandlers();
+  platform::TerminalGuard terminal;
+  RunSettings settings;
+  try {
+    ClockGuard clock;
+    return RunSequence(settings);
+  } catch (const platform::FatalError& error) {
+    platform::RestoreTerminal();
+    platform::ReportError("candela: " + error.words + ": " + platform::HostPath(error.path));
+    return 1;
+  } catch (const platform::Interrupted& interrupted) {
+    platform::RestoreTerminal();
+    const char* name = ::strsignal(interrupted.signal);
+    platform::ReportError(std::string("candela: stopped: ") + (name ? name : "signal"));
+    return 128 + interrupted.signal;
+  }
+}
+
 }  // namespace candela

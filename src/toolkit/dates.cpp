@@ -13,7 +13,9 @@ std::int32_t JulianDay(int day, int month, int year) {
          (3 * ((y + 4900 + a) / 100)) / 4 + d - 32075;
 }
 
-std::int32_t DayDiff(std::int32_t a, std::int32_t b) { return a > b ? a - b : b - a; }
+std::int32_t DayDiff(std::int32_t a, std::int32_t b) {
+  return a > b ? a - b : b - a;
+}
 
 int DayOfWeek(int day, int month, int year) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

@@ -52,7 +52,9 @@ void DelayMs(int ms) {
   platform::CheckSignal();
 }
 
-int FileExists(const std::string& path) { return platform::CanRead(path) ? -1 : 0; }
+int FileExists(const std::string& path) {
+  return platform::CanRead(path) ? -1 : 0;
+}
 
 int StripChars(std::string& text, const std::string& set) {
   std::string kept;

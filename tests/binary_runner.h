@@ -1,0 +1,134 @@
+// Runs the real candela binary, headless (pipes) or in a pseudo-terminal.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct RunOptions {
+  std::vector<std::string> env;  // "NAME=value"; PATH and LANG are added
+  bool terminal = false;         // in a pseudo-terminal of 25 x 80
+  std::string cwd;
+  // Sends signal once the output holds this text (empty: never).
+  std::string signalWhen;
+  int signal = SIGTERM;
+  int timeoutMs = 60000;
+  // Pins the binary's clock with faketime, e.g. "2026-03-05 10:00:00".
+  std::string fakeTime;
+};
+
+struct RunResult {
+  std::string out;  // standard output (in a terminal: everything the terminal got)
+  std::string err;  // standard error (empty in a terminal)
+  int status = -1;  // exit status, or 128 + signal when killed
+};
+
+inline std::string FakeTimeLibrary() {
+  for (const char* path : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                           "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
+                           "/usr/lib/faketime/libfaketime.so.1"}) {
+    if (::access(path, R_OK) == 0) return path;
+  }
+  return "";
+}
+
+inline RunResult RunBinary(const std::string& binary, const RunOptions& options) {
+  std::vector<std::string> env = options.env;
+  env.push_back("PATH=/usr/bin:/bin");
+  env.push_back("LANG=C.UTF-8");
+  env.push_back("TERM=xterm-256color");
+  if (!options.fakeTime.empty()) {
+    env.push_back("LD_PRELOAD=" + FakeTimeLibrary());
+    env.push_back("FAKETIME=" + options.fakeTime);
+    env.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
+    env.push_back("FAKETIME_DONT_RESET=1");
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string path = binary;
+  char* argv[] = {path.data(), nullptr};
+
+  int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
+  int master = -1;
+  pid_t pid;
+  if (options.terminal) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid = ::forkpty(&master, nullptr, nullptr, &size);
+  } else {
+    if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return {};
+    pid = ::fork();
+  }
+  if (pid == 0) {
+    if (!options.terminal) {
+      ::dup2(outPipe[1], 1);
+      ::dup2(errPipe[1], 2);
+      int devnull = ::open("/dev/null", O_RDONLY);
+      ::dup2(devnull, 0);
+      ::close(outPipe[0]);
+      ::close(errPipe[0]);
+    }
+    if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
+    ::execve(path.c_str(), argv, envp.data());
+    ::_exit(127);
+  }
+  RunResult result;
+  std::vector<pollfd> fds;
+  if (options.terminal) {
+    fds.push_back({master, POLLIN, 0});
+  } else {
+    ::close(outPipe[1]);
+    ::close(errPipe[1]);
+    fds.push_back({outPipe[0], POLLIN, 0});
+    fds.push_back({errPipe[0], POLLIN, 0});
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMs);
+  bool signalled = false;
+  std::size_t open = fds.size();
+  while (open > 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+    if (left <= 0) {
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    if (::poll(fds.data(), fds.size(), static_cast<int>(left)) < 0) continue;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buffer[4096];
+      ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+        continue;
+      }
+      (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+    }
+    if (!signalled && !options.signalWhen.empty() &&
+        (result.out.find(options.signalWhen) != std::string::npos ||
+         result.err.find(options.signalWhen) != std::string::npos)) {
+      ::kill(pid, options.signal);
+      signalled = true;
+    }
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace testing_support
