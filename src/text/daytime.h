@@ -7,10 +7,13 @@
 namespace candela {
 
 // "Friday, 15th March 1996"; empty for a date that is not valid; years below
-// 100 count from 1900; for a year outside 1980-2099 the previous result.
+// 100 count from 1900. For a year outside 1980-2099 the result of the last
+// call whose year was in range (the empty text before any, and after a call
+// whose date was not valid).
 std::string LongDate(int day, int month, int year);
 
-// Days between two dates written DD?MM?YYYY, without sign.
+// Days between two dates written DD?MM?YYYY, without sign: day from
+// characters 1-2, month from 4-5, year from the last four.
 std::uint32_t DaysBetween(const std::string& first, const std::string& second);
 
 }  // namespace candela
