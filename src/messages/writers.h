@@ -1,8 +1,19 @@
 // Posting messages: the header record, the greeting text, the listing text.
+//
+// A message is posted whole or not at all. AddMessageHeader locks the area's
+// control file, adds the header record and hands the locked file on in the
+// NewMessage; the text writer then appends the text and releases the lock.
+// Holding the lock until the text is written keeps two runs posting into one
+// area at the same time from sharing a number, and keeps their texts in
+// number order. If the text cannot be written, the text file and the control
+// file are put back as they were and the error goes on.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "messages/file_tail.h"
+#include "platform/files.h"
 #include "run/candela.h"
 
 namespace candela {
@@ -10,20 +21,37 @@ namespace candela {
 struct NewMessage {
   std::string textFileName;  // "00005.MES"
   std::string openingLine;   // 18h "SOM" and the slot digit
+  int number = 0;
+
+  // While the text is still to be written: the control file, open and
+  // locked, and what the header record wrote over.
+  platform::File controlFile;
+  std::int64_t recordOffset = 0;
+  FileTail controlTail;
+
+  NewMessage() = default;
+  NewMessage(NewMessage&& other) noexcept = default;
+  NewMessage& operator=(NewMessage&& other) noexcept;
+  // A header whose text was never written is taken out again.
+  ~NewMessage();
 };
 
 // Appends the header record of a new message to area + "\MESSAGE.CTL" and sets
-// settings.messageNumber to its number.
+// settings.messageNumber to its number. The address text is "NNN/NNN" (net and
+// node number) or empty. Throws platform::FatalError, with nothing changed,
+// when the control file is missing or has no record, the text directory is
+// missing, or the new number would not fit.
 NewMessage AddMessageHeader(RunSettings& settings, const std::string& recipient,
                             const std::string& area, const std::string& sender,
                             const std::string& subject, const std::string& dateText,
                             const std::string& addressText, char weekdayCode, char flag);
 
-// Appends the greeting text of a new message.
-void WriteGreetingMessage(const RunSettings& settings, const std::string& area,
-                          const NewMessage& message, const std::string& versionText);
-// Appends the listing text of a new message, with the birthday table.
-void WriteListingMessage(const RunSettings& settings, const std::string& area,
-                         const NewMessage& message, const std::string& versionText);
+// Appends the greeting text of a new message and releases its control file.
+void WriteGreetingMessage(const RunSettings& settings, const std::string& area, NewMessage& message,
+                          const std::string& versionText);
+// Appends the listing text of a new message, with the birthday table, and
+// releases its control file.
+void WriteListingMessage(const RunSettings& settings, const std::string& area, NewMessage& message,
+                         const std::string& versionText);
 
 }  // namespace candela

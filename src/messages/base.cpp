@@ -1,0 +1,134 @@
+#include "messages/base.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace candela {
+
+namespace {
+
+// Offsets of the header record's fields.
+constexpr int kNumberAt = 1;
+constexpr int kSenderAt = 3;
+constexpr int kRecipientAt = 34;
+constexpr int kSubjectAt = 65;
+constexpr int kDateAt = 96;
+constexpr int kDateWidth = 8;  // then a NUL
+constexpr int kNetAt = 105;
+constexpr int kTimeAt = 107;
+constexpr int kTimeWidth = 5;  // then a NUL
+constexpr int kWeekdayAt = 113;
+constexpr int kNodeAt = 116;
+constexpr int kFlagAt = 118;
+
+void PutNumber(std::string& record, int at, int value) {
+  auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
+  record[at] = static_cast<char>(bits & 0xFF);
+  record[at + 1] = static_cast<char>(bits >> 8);
+}
+
+// The text cut to width; the NULs already in the record pad it.
+void PutText(std::string& record, int at, int width, const std::string& text) {
+  record.replace(at, std::min<std::size_t>(text.size(), width), text, 0, width);
+}
+
+int GetNumber(const std::string& record, int at) {
+  auto low = static_cast<unsigned char>(record[at]);
+  auto high = static_cast<unsigned char>(record[at + 1]);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
+}
+
+std::string GetText(const std::string& record, int at, int width) {
+  std::string field = record.substr(at, width);
+  return field.substr(0, field.find('\0'));
+}
+
+}  // namespace
+
+std::string EncodeHeaderRecord(const HeaderRecord& record) {
+  std::string bytes(kHeaderRecordSize, '\0');
+  PutNumber(bytes, kNumberAt, record.number);
+  PutText(bytes, kSenderAt, kHeaderTextWidth, record.sender);
+  PutText(bytes, kRecipientAt, kHeaderTextWidth, record.recipient);
+  PutText(bytes, kSubjectAt, kHeaderTextWidth, record.subject);
+  PutText(bytes, kDateAt, kDateWidth, record.date);
+  PutNumber(bytes, kNetAt, record.netNumber);
+  PutText(bytes, kTimeAt, kTimeWidth, record.time);
+  bytes[kWeekdayAt] = static_cast<char>(record.weekday);
+  PutNumber(bytes, kNodeAt, record.nodeNumber);
+  bytes[kFlagAt] = static_cast<char>(record.flag);
+  return bytes;
+}
+
+HeaderRecord DecodeHeaderRecord(const std::string& bytes) {
+  std::string record = bytes.substr(0, kHeaderRecordSize);
+  record.resize(kHeaderRecordSize, '\0');
+  HeaderRecord decoded;
+  decoded.number = GetNumber(record, kNumberAt);
+  decoded.sender = GetText(record, kSenderAt, kHeaderTextWidth);
+  decoded.recipient = GetText(record, kRecipientAt, kHeaderTextWidth);
+  decoded.subject = GetText(record, kSubjectAt, kHeaderTextWidth);
+  decoded.date = GetText(record, kDateAt, kDateWidth);
+  decoded.netNumber = GetNumber(record, kNetAt);
+  decoded.time = GetText(record, kTimeAt, kTimeWidth);
+  decoded.weekday = static_cast<unsigned char>(record[kWeekdayAt]);
+  decoded.nodeNumber = GetNumber(record, kNodeAt);
+  decoded.flag = static_cast<unsigned char>(record[kFlagAt]);
+  return decoded;
+}
+
+std::string PostingTime(int hour, int minute) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d", hour == 0 ? 24 : hour, minute);
+  if (text[0] == '0') text[0] = ' ';
+  return text;
+}
+
+std::int64_t RecordCount(std::int64_t length) {
+  std::int64_t whole = length / kHeaderRecordSize;
+  std::int64_t rest = length % kHeaderRecordSize;
+  const int half = kHeaderRecordSize / 2;
+  if (rest > half || (rest == half && whole % 2 == 1)) ++whole;
+  return whole;
+}
+
+int TextFileNumber(int messageNumber) {
+  return (messageNumber + 9) / 10;
+}
+
+std::string TextFileName(int messageNumber) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%05d.MES", TextFileNumber(messageNumber));
+  return name;
+}
+
+int MessageSlot(int messageNumber) {
+  return (messageNumber - 1) % 10;
+}
+
+std::string OpeningLine(int messageNumber) {
+  return std::string("\x18SOM") + static_cast<char>('0' + MessageSlot(messageNumber));
+}
+
+std::string ControlFilePath(const std::string& area) {
+  return area + "\\MESSAGE.CTL";
+}
+
+std::string TextDirPath(const std::string& area) {
+  return area + "\\GTMSGS";
+}
+
+std::string TextFilePath(const std::string& area, const std::string& textFileName) {
+  return TextDirPath(area) + "\\" + textFileName;
+}
+
+std::int64_t TextAppendOffset(const platform::File& file) {
+  std::int64_t length = platform::FileLength(file);
+  std::int64_t from = std::max<std::int64_t>(0, length - kHeaderRecordSize);
+  std::string last(static_cast<std::size_t>(length - from), '\0');
+  last.resize(platform::ReadAt(file, from, last.data(), last.size()));
+  std::size_t mark = last.find('\x1A');
+  return mark == std::string::npos ? length : from + static_cast<std::int64_t>(mark);
+}
+
+}  // namespace candela

@@ -1,0 +1,63 @@
+// The host's message base: the control file's 128-byte header records, the
+// names and opening lines of the text files, and where an append begins.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/files.h"
+
+namespace candela {
+
+inline constexpr int kHeaderRecordSize = 128;
+inline constexpr int kHeaderTextWidth = 31;          // sender, recipient, subject
+inline constexpr int kLargestMessageNumber = 32767;  // the number is a signed 16-bit field
+
+// One header record, decoded. Texts are CP437; a text longer than its field is cut.
+struct HeaderRecord {
+  int number = 0;
+  std::string sender;
+  std::string recipient;
+  std::string subject;
+  std::string date;  // "MM-DD-YY", the month's leading zero a blank
+  int netNumber = 0;
+  std::string time;  // "hh:mm" as PostingTime gives it
+  int weekday = 1;   // 1 = Sunday ... 7 = Saturday
+  int nodeNumber = 0;
+  int flag = 1;
+};
+
+// The 128 bytes of a record: 16-bit numbers least significant byte first,
+// texts NUL-padded to their fields, zeros in every unused byte.
+std::string EncodeHeaderRecord(const HeaderRecord& record);
+// Reads a record's fields back; texts end at their first NUL. Missing bytes
+// of a short record read as zeros.
+HeaderRecord DecodeHeaderRecord(const std::string& bytes);
+
+// "hh:mm" of a time of day: hour 0 is written 24, a leading zero of the hour
+// as a blank (00:07 gives "24:07", 09:05 gives " 9:05").
+std::string PostingTime(int hour, int minute);
+
+// The number of records in a control file of this length: length / 128,
+// rounded to the nearest whole number, a half to the even one.
+std::int64_t RecordCount(std::int64_t length);
+
+// Ten messages to a text file: messages 1-10 are in file 1, 11-20 in file 2.
+int TextFileNumber(int messageNumber);
+// "00005.MES" for messages 41 to 50.
+std::string TextFileName(int messageNumber);
+// The place of a message in its text file, 0-9.
+int MessageSlot(int messageNumber);
+// The line a message's text begins with: 18h, "SOM", the slot digit.
+std::string OpeningLine(int messageNumber);
+
+// Paths within an area, built the DOS way.
+std::string ControlFilePath(const std::string& area);
+std::string TextDirPath(const std::string& area);
+std::string TextFilePath(const std::string& area, const std::string& textFileName);
+
+// Where an appended text begins: at the first 1Ah within the file's last 128
+// bytes (an end-of-file mark is written over), else at the end.
+std::int64_t TextAppendOffset(const platform::File& file);
+
+}  // namespace candela

@@ -1,0 +1,94 @@
+#include "messages/texts.h"
+
+#include <cstdio>
+
+#include "platform/files.h"
+#include "platform/time.h"
+#include "text/centre.h"
+#include "text/mixed.h"
+#include "text/number.h"
+
+namespace candela {
+
+namespace {
+
+constexpr int kLineWidth = 78;
+
+// TODAYS BIRTHDAY over HONOURS LISTING in box-drawing block letters.
+const char* const kBanner[] = {
+    "\xC4\xD2\xC4 \xD6\xC4\xB7 \xD2\xC4\xB7 \xD6\xC4\xB7 \xB7 \xB7 \xD6\xC4\xB7     \xD6\xC4\xB7 "
+    " \xD2 \xD6\xC4\xB7 \xC4\xD2\xC4 \xD2 \xD2 \xD2\xC4\xB7 \xD6\xC4\xB7 \xB7 \xB7",
+    " \xBA  \xBA \xBA \xBA \xBA \xC7\xC4\xB6 \xD3\xC4\xB6 \xD3\xC4\xB7     \xC7\xC4\xD0\xB7 \xBA "
+    "\xC7\xD2\xBD  \xBA  \xC7\xC4\xB6 \xBA \xBA \xC7\xC4\xB6 \xD3\xC4\xB6",
+    " \xD0  \xD3\xC4\xBD \xD0\xC4\xBD \xD0 \xD0 \xC4\xC4\xBD \xD3\xC4\xBD     \xD3\xC4\xC4\xBD "
+    "\xD0 \xD0\xD3\xC4  \xD0  \xD0 \xD0 \xD0\xC4\xBD \xD0 \xD0 \xC4\xC4\xBD",
+    " \xD2 \xD2 \xD6\xC4\xB7 \xD6\xC4\xB7 \xD6\xC4\xB7 \xD2 \xD2 \xD6\xC4\xB7 \xD6\xC4\xB7     "
+    "\xB7   \xD2 \xD6\xC4\xB7 \xC4\xD2\xC4 \xD2 \xD6\xC4\xB7 \xD6\xC4\xC4\xB7",
+    " \xC7\xC4\xB6 \xBA \xBA \xBA \xBA \xBA \xBA \xBA \xBA \xC7\xD2\xBD \xD3\xC4\xB7     \xBA   "
+    "\xBA \xD3\xC4\xB7  \xBA  \xBA \xBA \xBA \xBA \xC4\xB7",
+    " \xD0 \xD0 \xD3\xC4\xBD \xD0 \xD0 \xD3\xC4\xBD \xD3\xC4\xBD \xD0\xD3\xC4 \xD3\xC4\xBD     "
+    "\xD3\xC4\xBD \xD0 \xD3\xC4\xBD  \xD0  \xD0 \xD0 \xD0 \xD3\xC4\xC4\xBD",
+};
+
+void Line(std::string& text, const std::string& line) {
+  text += line;
+  text += "\r\n";
+}
+
+void Centred(std::string& text, const std::string& line) {
+  Line(text, CentreText(line, kLineWidth));
+}
+
+// A blank and 76 double horizontal lines.
+std::string Separator() {
+  return " " + std::string(76, '\xCD');
+}
+
+// The year is read again, so a run that passes midnight at New Year signs with the new one.
+std::string SignOff(const std::string& versionText) {
+  char year[16];
+  std::snprintf(year, sizeof year, "%04d", platform::Now().year);
+  return CentreText("Posted by CANDELA v" + versionText + " " + year, kLineWidth);
+}
+
+}  // namespace
+
+std::string GreetingText(const RunSettings& settings, const std::string& openingLine,
+                         const std::string& versionText) {
+  std::string text;
+  Line(text, openingLine);
+  Line(text, Separator());
+  Line(text, "");
+  Centred(text, "I've " + ProperCase("Just Noticed That You are Having A Birthday Today"));
+  Line(text, "");
+  Centred(text, settings.todayLong);
+  Line(text, "");
+  Centred(text, ProperCase("and I would like to wish you a"));
+  Line(text, "");
+  Centred(text, "B I G    H A P P Y    B I R T H D A Y");
+  Line(text, "");
+  Centred(text, ProperCase("from all of us at ") + " " + Trim(settings.boardName));
+  Line(text, "");
+  Line(text, Separator());
+  Line(text, SignOff(versionText));
+  return text;
+}
+
+std::string ListingText(const RunSettings& settings, const std::string& openingLine,
+                        const std::string& versionText) {
+  std::string text;
+  Line(text, openingLine);
+  Line(text, Separator());
+  for (const char* row : kBanner) Centred(text, row);
+  Line(text, Separator());
+  Line(text, "  Name" + std::string(29, ' ') + "City" + std::string(29, ' ') + "Yr  A  M");
+  Line(text, Separator());
+  platform::TextReader table = platform::OpenTextReader(settings.programDir + "\\msg2sys.lst");
+  std::string row;
+  while (platform::ReadLine(table, row)) Line(text, row);
+  Line(text, Separator());
+  Line(text, SignOff(versionText));
+  return text;
+}
+
+}  // namespace candela
