@@ -1,6 +1,137 @@
-// Placeholder: replaced by the real implementation.
+// The host's and the program's configuration files. Keys are matched
+// case-sensitively at fixed 1-based character positions; each file is opened,
+// read and closed before the next one.
 #include "run/config.h"
+
+#include "platform/files.h"
+#include "text/number.h"
+#include "toolkit/toolkit.h"
+
 namespace candela {
-void ReadHostSettings(RunSettings&) {}
-void ReadConfiguration(RunSettings&) {}
+
+namespace {
+
+// sysop.bbs files of more lines than this carry a board-name line.
+constexpr long kShortSysopLines = 417;
+
+// Characters a-b (from 1) of line, or the part of them that exists.
+std::string Characters(const std::string& line, std::size_t a, std::size_t b) {
+  if (a > line.size()) return "";
+  return line.substr(a - 1, b - a + 1);
 }
+
+// Characters from a (from 1) to the end of line.
+std::string From(const std::string& line, std::size_t a) {
+  return a > line.size() ? "" : line.substr(a - 1);
+}
+
+bool StartsWith(const std::string& line, const char* key) {
+  return line.rfind(key, 0) == 0;
+}
+
+std::string PathIn(const std::string& dir, const char* name) {
+  return dir + "\\" + name;
+}
+
+void ReadProgramConfiguration(RunSettings& settings) {
+  platform::TextReader reader =
+      platform::OpenTextReader(PathIn(settings.programDir, "candela.cfg"));
+  std::string lines[5];
+  std::string line;
+  for (int i = 0; i < 5 && platform::ReadLine(reader, line); ++i) lines[i] = Trim(line);
+  platform::CloseFile(reader.file);
+  settings.listingAreaDir = lines[0];
+  settings.greetingAreaDir = lines[1];
+  settings.bulletinDir = lines[2];
+  settings.bulletinName = lines[3];
+  settings.greetingFilter = lines[4];
+}
+
+void ReadSchedule(RunSettings& settings) {
+  platform::TextReader reader = platform::OpenTextReader(PathIn(settings.hostDir, "SCHEDULE.BBS"));
+  std::string net, node, line;
+  while (platform::ReadLine(reader, line)) {
+    if (StartsWith(line, "NET=")) {
+      net = Characters(line, 5, 7);
+    } else if (StartsWith(line, "NODE=")) {
+      node = Characters(line, 6, 8);
+    }
+  }
+  platform::CloseFile(reader.file);
+  settings.nodeAddress = net + "/" + node;
+}
+
+long CountLines(const std::string& path) {
+  platform::TextReader reader = platform::OpenTextReader(path);
+  long count = 0;
+  std::string line;
+  while (platform::ReadLine(reader, line)) ++count;
+  platform::CloseFile(reader.file);
+  return count;
+}
+
+// The value of the last line holding "BOARDNAME=", from character 12 on (past
+// the key and the opening quote), without any double quote.
+std::string BoardNameLine(const std::string& path) {
+  platform::TextReader reader = platform::OpenTextReader(path);
+  std::string name, line;
+  while (platform::ReadLine(reader, line)) {
+    if (line.find("BOARDNAME=") != std::string::npos) name = Trim(From(line, 12));
+  }
+  platform::CloseFile(reader.file);
+  name.resize(static_cast<std::size_t>(toolkit::StripChars(name, "\"")));
+  return Trim(name);
+}
+
+// This node's line of NODELIST.BBS: the first whose characters 1-7 are the
+// node address. Returns false when there is none.
+bool FindNodeLine(const RunSettings& settings, std::string& found) {
+  platform::TextReader reader = platform::OpenTextReader(PathIn(settings.hostDir, "NODELIST.BBS"));
+  std::string line;
+  bool matched = false;
+  while (platform::ReadLine(reader, line)) {
+    if (Characters(line, 1, 7) == settings.nodeAddress) {
+      found = line;
+      matched = true;
+      break;
+    }
+  }
+  platform::CloseFile(reader.file);
+  return matched;
+}
+
+void ReadBoardAndSysop(RunSettings& settings) {
+  const std::string sysopPath = PathIn(settings.hostDir, "sysop.bbs");
+  bool longLayout = CountLines(sysopPath) > kShortSysopLines;
+  settings.boardName = longLayout ? BoardNameLine(sysopPath) : "";
+  settings.sysopName = "";
+  std::string node;
+  if (!FindNodeLine(settings, node)) return;
+  if (longLayout) {
+    settings.sysopName = Trim(Characters(node, 62, 80));
+  } else {
+    // Column 62 belongs to both fields in this layout.
+    settings.boardName = TrimRight(Characters(node, 42, 62));
+    settings.sysopName = TrimRight(Characters(node, 62, 80));
+  }
+}
+
+}  // namespace
+
+void ReadHostSettings(RunSettings& settings) {
+  platform::TextReader reader = platform::OpenTextReader(PathIn(settings.hostDir, "gt.cnf"));
+  std::string value, line;
+  while (platform::ReadLine(reader, line)) {
+    if (StartsWith(line, "LR")) value = From(line, 4);  // character 3 is the separator
+  }
+  platform::CloseFile(reader.file);
+  settings.hostLrSetting = value;
+}
+
+void ReadConfiguration(RunSettings& settings) {
+  ReadProgramConfiguration(settings);
+  ReadSchedule(settings);
+  ReadBoardAndSysop(settings);
+}
+
+}  // namespace candela
