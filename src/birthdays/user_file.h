@@ -26,11 +26,13 @@ struct UserFile {
   char buffer[kUserRecordSize] = {};
 };
 
-// Opens hostDir + "\_user.ctl" read only; a missing file is not created and
-// gives no records.
+// Opens hostDir + "\_user.ctl" read only, shared and unlocked, and takes its
+// length; a missing file is not created and gives no records. A missing
+// directory or any other failure is fatal.
 void OpenUserFile(UserFile& users, const std::string& hostDir);
 std::int64_t UserRecordCount(const UserFile& users);
-// Reads record n (from 1) into the one buffer and decodes it.
+// Reads record n (from 1) into the one buffer and decodes it. Bytes that are
+// no longer there (a file cut short since it was opened) read as NUL.
 void ReadUserRecord(UserFile& users, std::int64_t n, UserRecord& record);
 void CloseUserFile(UserFile& users);
 
