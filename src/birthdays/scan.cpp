@@ -1,7 +1,162 @@
-// Placeholder: replaced by the real implementation.
+// The birthday scan: one pass over the user file, the listing report, the
+// birthday table and a greeting for every greeted user.
 #include "birthdays/scan.h"
+
+#include <cstdio>
+
+#include "birthdays/user_file.h"
+#include "messages/writers.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "platform/signals.h"
+#include "platform/time.h"
+#include "screen/pvkbcode.h"
+#include "text/daytime.h"
+#include "text/mixed.h"
+#include "text/number.h"
+#include "toolkit/toolkit.h"
+
 namespace candela {
-MessageDateText MessageDate() { return {}; }
-void ScanBirthdays(RunSettings&, const std::string&, const std::string&, const std::string&, const std::string&, const std::string&, const std::string&) {}
-std::string AgeText(const std::string&, const std::string&) { return ""; }
+
+namespace {
+
+constexpr int kActivityDaysAllowed = 182;
+
+std::string Left(const std::string& text, std::size_t n) {
+  return text.substr(0, n);
 }
+
+std::string Right(const std::string& text, std::size_t n) {
+  return text.size() <= n ? text : text.substr(text.size() - n);
+}
+
+std::string Mid(const std::string& text, std::size_t from, std::size_t n) {
+  return from > text.size() ? "" : text.substr(from, n);
+}
+
+std::string Blanks(int n) {
+  return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : "";
+}
+
+// No user-file byte may break a line, end a file or forge an opening line.
+std::string Printable(std::string line) {
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  return line;
+}
+
+std::string CityText(const std::string& city) {
+  std::string text = Trim(city);
+  toolkit::StripChars(text, std::string("1234567890,.") + '\0');
+  return Trim(text).empty() ? "Not Available" : text;
+}
+
+// DD/MM/YYYY from YYYYMMDD, taken at the same positions whatever the length.
+std::string ActivityText(const std::string& date) {
+  return Right(date, 2) + "/" + Mid(date, 4, 2) + "/" + Left(date, 4);
+}
+
+std::string TableLine(const std::string& name, const std::string& city, const std::string& age,
+                      const std::string& level, const std::string& mark) {
+  return "  " + Trim(name) + Blanks(33 - static_cast<int>(name.size())) + Trim(city) +
+         Blanks(34 - static_cast<int>(city.size())) + Trim(age) + "  " + Trim(level) + "  " + mark;
+}
+
+void ShowProgress(std::int64_t number, const std::string& rawName) {
+  toolkit::PrintAt(13, 19, std::string(43, ' '), 0x78);
+  platform::MoveCursor(13, 21);
+  platform::SetColour(8, 7);
+  platform::WriteText(std::to_string(number) + ".  " + rawName);
+  platform::NewLine();
+}
+
+void Greet(RunSettings& settings, const std::string& greetingArea, const std::string& sender,
+           const std::string& name) {
+  MessageDateText date = MessageDate();
+  NewMessage message = AddMessageHeader(settings, name, greetingArea, Trim(sender),
+                                        "Happy Birthday", date.dateText, "", date.weekdayCode, 1);
+  WriteGreetingMessage(settings, greetingArea, message, settings.versionText);
+  toolkit::PrintAt(16, 20, std::string(42, ' '), 0x78);
+  std::string status =
+      "Writing Msg #" + std::to_string(static_cast<long>(settings.messageNumber)) + " To " + name;
+  toolkit::PrintAt(16, 40 - static_cast<int>(status.size()) / 2, status, 0x78);
+  toolkit::DelayMs(600);
+}
+
+}  // namespace
+
+MessageDateText MessageDate() {
+  platform::DateTime now = platform::Now();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", now.month % 100, now.day % 100,
+                now.year % 10000);
+  std::string mmddyyyy = text;
+  MessageDateText result;
+  result.dateText = (mmddyyyy[0] == '0' ? " " : mmddyyyy.substr(0, 1)) + mmddyyyy.substr(1, 5) +
+                    Right(mmddyyyy, 2);
+  toolkit::Registers in, out;
+  in.ax = 0x2A00;
+  toolkit::DosCall(0x21, in, out);
+  result.weekdayCode = static_cast<char>((out.ax & 0xFF) + 1);
+  return result;
+}
+
+std::string AgeText(const std::string& todayNumber, const std::string& birthDate) {
+  // Both numbers are rounded to single precision, then subtracted there.
+  float today = static_cast<float>(ReadNumber(todayNumber));
+  float birth = static_cast<float>(ReadNumber(birthDate));
+  float difference = today - birth;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7G", static_cast<double>(difference));
+  std::string written = text;
+  if (written.rfind("1.99", 0) == 0) return "N/A";
+  return Trim(Left(written, 2));
+}
+
+void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
+                   const std::string& sender, const std::string& filter, const std::string& day,
+                   const std::string& month, const std::string& year) {
+  platform::ShowCursor(false);
+  DrawWindow(12, 18, 14, 62, 8, 7, 0, 8, -1, -1, "");
+
+  UserFile users;
+  OpenUserFile(users, settings.hostDir);
+  platform::TextWriter report = platform::CreateTextWriter(settings.programDir + "\\candela.rpt");
+  platform::TextWriter table = platform::CreateTextWriter(settings.programDir + "\\msg2sys.lst");
+  const std::int64_t count = UserRecordCount(users);
+  const std::string todayNumber = year + month + day;
+  const std::string todayMonthDay = Trim(month + day);
+
+  UserRecord record;
+  std::string previousRawName;
+  for (std::int64_t r = 2; r <= count; ++r) {
+    platform::CheckSignal();
+    ShowProgress(r - 1, previousRawName);
+    ReadUserRecord(users, r, record);
+    previousRawName = record.rawName;
+
+    std::string age = AgeText(todayNumber, record.birthDate);
+    std::string city = CityText(record.city);
+    std::string today = day + "-" + month + "-" + std::to_string(platform::Now().year);
+    std::uint32_t activityDays = DaysBetween(ActivityText(record.activityDate), today);
+    bool levelMatch = filter == "ALL" || FindPattern(1, filter, Trim(record.accessLevel)) > 0;
+    bool greet = levelMatch && activityDays <= kActivityDaysAllowed;
+
+    if (Trim(Right(record.birthDate, 4)) != todayMonthDay) continue;
+    platform::WriteLine(
+        table, Printable(TableLine(record.name, city, age, record.accessLevel, greet ? "Y" : "N")));
+    if (!greet) continue;
+    std::string name = Trim(record.name);
+    platform::WriteLine(report, Printable(name));
+    // With no greeting area there is nowhere to post: the bulletins still name the user.
+    if (!greetingArea.empty()) Greet(settings, greetingArea, sender, name);
+  }
+
+  CloseUserFile(users);
+  platform::CloseTextWriter(report);
+  platform::CloseTextWriter(table);
+  platform::SetColour(15, 0);
+}
+
+}  // namespace candela

@@ -1,0 +1,90 @@
+// A small board written byte by byte, as the host would have it: host files,
+// user records, message areas and the program's own configuration.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace testing_support {
+
+struct TestUser {
+  std::string name;
+  std::string activityDate;  // YYYYMMDD
+  std::string city;
+  std::string accessLevel;
+  std::string birthDate;  // YYYYMMDD
+};
+
+// One 512-byte user record: text fields NUL-padded at their offsets.
+inline std::string UserRecordBytes(const TestUser& user) {
+  std::string record(512, '\0');
+  auto put = [&record](std::size_t offset, std::size_t width, const std::string& text) {
+    record.replace(offset, std::min(width, text.size()), text.substr(0, width));
+  };
+  put(1, 31, user.name);
+  put(47, 8, user.activityDate);
+  put(104, 31, user.city);
+  put(177, 4, user.accessLevel);
+  put(368, 8, user.birthDate);
+  return record;
+}
+
+// A 128-byte header record holding only a message number, as an earlier post would.
+inline std::string HeaderWithNumber(int number) {
+  std::string record(128, '\0');
+  record[1] = static_cast<char>(number & 0xFF);
+  record[2] = static_cast<char>((number >> 8) & 0xFF);
+  return record;
+}
+
+struct TestBoard {
+  TempDir dir;
+  std::filesystem::path host = dir / "gt";
+  std::filesystem::path program = dir / "candela";
+
+  TestBoard() {
+    std::filesystem::create_directories(host);
+    std::filesystem::create_directories(program);
+  }
+
+  // gt.cnf, SCHEDULE.BBS, a short sysop.bbs and NODELIST.BBS for node 012/345.
+  void WriteHostFiles(const std::string& boardName = "The Test Board",
+                      const std::string& sysopName = "Sam Sysop") {
+    WriteBytes(host / "gt.cnf", "XX other\r\nLR " + (dir / "lr").string() + "\r\n");
+    WriteBytes(host / "SCHEDULE.BBS", "NET=012\r\nNODE=345\r\n");
+    WriteBytes(host / "sysop.bbs", "line\r\n");
+    std::string node = "012/345" + std::string(34, ' ');
+    node += boardName.substr(0, 20) +
+            std::string(20 - std::min<std::size_t>(20, boardName.size()), ' ');
+    node += " " + sysopName;
+    WriteBytes(host / "NODELIST.BBS", "001/001 elsewhere\r\n" + node + "\r\n");
+  }
+
+  void WriteConfig(const std::string& listing, const std::string& greeting,
+                   const std::string& bulletins, const std::string& name,
+                   const std::string& filter) {
+    WriteBytes(program / "candela.cfg", listing + "\r\n" + greeting + "\r\n" + bulletins + "\r\n" +
+                                            name + "\r\n" + filter + "\r\n");
+  }
+
+  // Record 1 belongs to the host and is skipped; the users follow from record 2.
+  void WriteUsers(const std::vector<TestUser>& users) {
+    std::string bytes = UserRecordBytes({"HOST HEADER RECORD", "", "", "", ""});
+    for (const TestUser& user : users) bytes += UserRecordBytes(user);
+    WriteBytes(host / "_user.ctl", bytes);
+  }
+
+  // A message area whose control file ends with the given number.
+  std::filesystem::path MakeArea(const std::string& name, int lastNumber) {
+    std::filesystem::path area = dir / name;
+    std::filesystem::create_directories(area / "GTMSGS");
+    WriteBytes(area / "MESSAGE.CTL",
+               HeaderWithNumber(lastNumber - 1) + HeaderWithNumber(lastNumber));
+    return area;
+  }
+};
+
+}  // namespace testing_support
