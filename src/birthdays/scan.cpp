@@ -77,11 +77,7 @@ void Greet(RunSettings& settings, const std::string& greetingArea, const std::st
   NewMessage message = AddMessageHeader(settings, name, greetingArea, Trim(sender),
                                         "Happy Birthday", date.dateText, "", date.weekdayCode, 1);
   WriteGreetingMessage(settings, greetingArea, message, settings.versionText);
-  toolkit::PrintAt(16, 20, std::string(42, ' '), 0x78);
-  std::string status =
-      "Writing Msg #" + std::to_string(static_cast<long>(settings.messageNumber)) + " To " + name;
-  toolkit::PrintAt(16, 40 - static_cast<int>(status.size()) / 2, status, 0x78);
-  toolkit::DelayMs(600);
+  ShowPostStatus(settings, name);
 }
 
 }  // namespace

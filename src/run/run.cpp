@@ -148,6 +148,14 @@ int RunSequence(RunSettings& settings) {
 
 }  // namespace
 
+void ShowPostStatus(const RunSettings& settings, const std::string& recipient) {
+  toolkit::PrintAt(16, 20, std::string(42, ' '), settings.statusAttr);
+  std::string status = "Writing Msg #" + std::to_string(static_cast<long>(settings.messageNumber)) +
+                       " To " + recipient;
+  toolkit::PrintAt(16, CentredColumn(40, status), status, settings.statusAttr);
+  toolkit::DelayMs(600);
+}
+
 void SetDateValues(RunSettings& settings) {
   platform::DateTime now = platform::Now();
   settings.todayDay = TwoDigits(now.day);
