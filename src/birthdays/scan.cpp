@@ -110,6 +110,24 @@ std::string AgeText(const std::string& todayNumber, const std::string& birthDate
   return Trim(Left(written, 2));
 }
 
+RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
+  RecordOutcome outcome;
+  // Only a birthday user's values are ever seen, so nobody else's are worked out.
+  outcome.birthday = Trim(Right(record.birthDate, 4)) == Trim(today.month + today.day);
+  if (!outcome.birthday) return outcome;
+  std::string age = AgeText(today.year + today.month + today.day, record.birthDate);
+  std::string city = CityText(record.city);
+  std::string todayText = today.day + "-" + today.month + "-" + std::to_string(today.activityYear);
+  std::uint32_t activityDays = DaysBetween(ActivityText(record.activityDate), todayText);
+  bool levelMatch =
+      today.filter == "ALL" || FindPattern(1, today.filter, Trim(record.accessLevel)) > 0;
+  outcome.greeted = levelMatch && activityDays <= kActivityDaysAllowed;
+  outcome.tableLine =
+      Printable(TableLine(record.name, city, age, record.accessLevel, outcome.greeted ? "Y" : "N"));
+  if (outcome.greeted) outcome.name = Trim(record.name);
+  return outcome;
+}
+
 void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
                    const std::string& sender, const std::string& filter, const std::string& day,
                    const std::string& month, const std::string& year) {
@@ -121,8 +139,6 @@ void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
   platform::TextWriter report = platform::CreateTextWriter(settings.programDir + "\\candela.rpt");
   platform::TextWriter table = platform::CreateTextWriter(settings.programDir + "\\msg2sys.lst");
   const std::int64_t count = UserRecordCount(users);
-  const std::string todayNumber = year + month + day;
-  const std::string todayMonthDay = Trim(month + day);
 
   UserRecord record;
   std::string previousRawName;
@@ -131,22 +147,16 @@ void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
     ShowProgress(r - 1, previousRawName);
     ReadUserRecord(users, r, record);
     previousRawName = record.rawName;
-
-    std::string age = AgeText(todayNumber, record.birthDate);
-    std::string city = CityText(record.city);
-    std::string today = day + "-" + month + "-" + std::to_string(platform::Now().year);
-    std::uint32_t activityDays = DaysBetween(ActivityText(record.activityDate), today);
-    bool levelMatch = filter == "ALL" || FindPattern(1, filter, Trim(record.accessLevel)) > 0;
-    bool greet = levelMatch && activityDays <= kActivityDaysAllowed;
-
-    if (Trim(Right(record.birthDate, 4)) != todayMonthDay) continue;
-    platform::WriteLine(
-        table, Printable(TableLine(record.name, city, age, record.accessLevel, greet ? "Y" : "N")));
-    if (!greet) continue;
-    std::string name = Trim(record.name);
-    platform::WriteLine(report, Printable(name));
+    // The activity test takes the year from the clock at each record, as a
+    // run that passes New Year's midnight would see it.
+    ScanDay today{day, month, year, filter, platform::Now().year};
+    RecordOutcome outcome = ExamineRecord(record, today);
+    if (!outcome.birthday) continue;
+    platform::WriteLine(table, outcome.tableLine);
+    if (!outcome.greeted) continue;
+    platform::WriteLine(report, Printable(outcome.name));
     // With no greeting area there is nowhere to post: the bulletins still name the user.
-    if (!greetingArea.empty()) Greet(settings, greetingArea, sender, name);
+    if (!greetingArea.empty()) Greet(settings, greetingArea, sender, outcome.name);
   }
 
   CloseUserFile(users);

@@ -20,6 +20,25 @@ void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
                    const std::string& sender, const std::string& filter, const std::string& day,
                    const std::string& month, const std::string& year);
 
+struct UserRecord;
+
+// The day a scan looks for, and its greeting filter.
+struct ScanDay {
+  std::string day, month, year;  // two, two and four digits
+  std::string filter;
+  int activityYear = 0;  // the clock's year, for the activity test
+};
+
+// What the scan makes of one user record.
+struct RecordOutcome {
+  bool birthday = false;
+  bool greeted = false;
+  std::string tableLine;  // the birthday table's line, for a birthday user
+  std::string name;       // the trimmed name, for a greeted user
+};
+
+RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today);
+
 // The age text of a birth date on a day given as YYYYMMDD.
 std::string AgeText(const std::string& todayNumber, const std::string& birthDate);
 
