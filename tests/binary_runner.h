@@ -25,6 +25,8 @@ struct RunOptions {
   int timeoutMs = 60000;
   // Pins the binary's clock with faketime, e.g. "2026-03-05 10:00:00".
   std::string fakeTime;
+  // Runs the binary through another program, e.g. {"/usr/bin/setpriv", "--reuid=65534", ...}.
+  std::vector<std::string> through;
 };
 
 struct RunResult {
@@ -48,6 +50,8 @@ inline RunResult RunBinary(const std::string& binary, const RunOptions& options)
   env.push_back("PATH=/usr/bin:/bin");
   env.push_back("LANG=C.UTF-8");
   env.push_back("TERM=xterm-256color");
+  // A sanitizer build of the binary must not object to faketime coming first.
+  env.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
   if (!options.fakeTime.empty()) {
     env.push_back("LD_PRELOAD=" + FakeTimeLibrary());
     env.push_back("FAKETIME=" + options.fakeTime);
@@ -57,8 +61,11 @@ inline RunResult RunBinary(const std::string& binary, const RunOptions& options)
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string path = binary;
-  char* argv[] = {path.data(), nullptr};
+  std::vector<std::string> args = options.through;
+  args.push_back(binary);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
 
   int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
   int master = -1;
@@ -82,7 +89,7 @@ inline RunResult RunBinary(const std::string& binary, const RunOptions& options)
       ::close(errPipe[0]);
     }
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
-    ::execve(path.c_str(), argv, envp.data());
+    ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }
   RunResult result;

@@ -1,0 +1,208 @@
+// Faults and bad input, end to end: full disks, missing and read-only
+// directories, broken user and control files, hostile names, and signals.
+// Each ends with a clear report, and the message base stays whole.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "binary_runner.h"
+#include "board_fixture.h"
+
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::RunBinary;
+using testing_support::RunOptions;
+using testing_support::TestBoard;
+using testing_support::TestUser;
+using testing_support::WriteBytes;
+
+struct FaultBoard {
+  TestBoard board;
+  std::filesystem::path greetings = board.MakeArea("greetings", 41);
+  std::filesystem::path listing = board.MakeArea("sysop", 7);
+  std::filesystem::path bulletins = board.dir / "bulletins";
+
+  FaultBoard() {
+    std::filesystem::create_directories(bulletins);
+    board.WriteHostFiles();
+    board.WriteConfig(listing.string(), greetings.string(), bulletins.string(), "BIRTHDAY", "ALL");
+    board.WriteUsers({{"JANE CITIZEN", "19960305", "Perth", "20", "19700315"},
+                      {"JOHN CITIZEN", "19960305", "Hobart", "20", "19800315"},
+                      {"ANN ADAMS", "19960305", "Perth", "20", "19700101"}});
+  }
+
+  RunOptions Options() const {
+    RunOptions options;
+    options.env = {"GTPATH=" + board.host.string(), "PVKPATH=" + board.program.string()};
+    options.fakeTime = "1996-03-15 10:30:00";
+    return options;
+  }
+};
+
+// Every header posted after the area's first two records has its text, and
+// each text file holds exactly the opening lines of its headers.
+void ExpectEveryHeaderHasItsText(const std::filesystem::path& area) {
+  std::string control = ReadBytes(area / "MESSAGE.CTL");
+  ASSERT_EQ(control.size() % 128, 0u) << area;
+  std::map<int, int> headersPerFile;
+  for (std::size_t at = 2 * 128; at < control.size(); at += 128) {
+    int number = static_cast<unsigned char>(control[at + 1]) |
+                 (static_cast<unsigned char>(control[at + 2]) << 8);
+    ++headersPerFile[(number + 9) / 10];
+  }
+  for (auto [file, headers] : headersPerFile) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%05d.MES", file);
+    std::string text = ReadBytes(area / "GTMSGS" / name);
+    int openings = 0;
+    for (std::size_t at = text.find("\x18SOM"); at != std::string::npos;
+         at = text.find("\x18SOM", at + 1))
+      ++openings;
+    EXPECT_EQ(openings, headers) << name;
+    EXPECT_EQ(text.find('\x1a'), std::string::npos) << name;
+  }
+}
+
+class Faults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (testing_support::FakeTimeLibrary().empty()) GTEST_SKIP() << "faketime is not installed";
+  }
+};
+
+TEST_F(Faults, AFullDiskUnderAScratchFileIsReportedAndLeavesTheBaseWhole) {
+  for (const char* scratch : {"candela.rpt", "msg2sys.lst"}) {
+    FaultBoard run;
+    std::filesystem::create_symlink("/dev/full", run.board.program / scratch);
+    auto result = RunBinary(CANDELA_BINARY, run.Options());
+    EXPECT_EQ(result.status, 1) << scratch;
+    EXPECT_EQ(result.err, "candela: Disk full: " + (run.board.program / scratch).string() + "\n");
+    ExpectEveryHeaderHasItsText(run.greetings);
+    ExpectEveryHeaderHasItsText(run.listing);
+    // The run stopped before the bulletins: none were made.
+    EXPECT_TRUE(std::filesystem::is_empty(run.bulletins));
+  }
+}
+
+TEST_F(Faults, AMissingBulletinDirectoryKeepsTheGreetingsAndStops) {
+  FaultBoard run;
+  std::filesystem::remove(run.bulletins);
+  auto result = RunBinary(CANDELA_BINARY, run.Options());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("candela: Path not found: " + run.bulletins.string() + "/BIRTHDAY"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.out.find("Writing Msg #43 To JOHN CITIZEN"), std::string::npos);
+  ExpectEveryHeaderHasItsText(run.greetings);
+  // The scratch files stay behind for the sysop to look at.
+  EXPECT_TRUE(std::filesystem::exists(run.board.program / "candela.rpt"));
+}
+
+TEST_F(Faults, AReadOnlyProgramDirectory) {
+  FaultBoard run;
+  RunOptions options = run.Options();
+  options.fakeTime.clear();  // the day plays no part, and faketime's shared memory is root's
+  if (::geteuid() == 0) {
+    // Root writes anywhere: run as nobody, on a board that nobody may read.
+    if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv is not installed";
+    for (auto& entry : std::filesystem::recursive_directory_iterator(run.board.dir.path))
+      ::chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666);
+    ::chmod(run.board.dir.path.c_str(), 0755);
+    options.through = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  ::chmod(run.board.program.c_str(), 0555);
+  auto result = RunBinary(CANDELA_BINARY, options);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "candela: Permission denied: " + run.board.program.string() + "/candela.rpt\n");
+  EXPECT_EQ(std::filesystem::file_size(run.greetings / "MESSAGE.CTL"), 2u * 128);
+}
+
+TEST_F(Faults, TruncatedAndGarbageUserFilesAreReadAsFarAsTheyGo) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+  } cases[] = {
+      {"cut in a record", testing_support::UserRecordBytes({}) +
+                              testing_support::UserRecordBytes(
+                                  {"JANE CITIZEN", "19960305", "Perth", "20", "19700315"}) +
+                              std::string(300, 'x')},
+      {"garbage",
+       [] {
+         std::string bytes;
+         unsigned state = 12345;
+         for (int i = 0; i < 512 * 40 + 77; ++i) {
+           state = state * 1103515245 + 12345;
+           bytes += static_cast<char>(state >> 16);
+         }
+         return bytes;
+       }()},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    FaultBoard run;
+    WriteBytes(run.board.host / "_user.ctl", c.bytes);
+    auto result = RunBinary(CANDELA_BINARY, run.Options());
+    EXPECT_EQ(result.status, 0) << c.name << ": " << result.err;
+    ExpectEveryHeaderHasItsText(run.greetings);
+    ExpectEveryHeaderHasItsText(run.listing);
+    for (unsigned char b : result.out) EXPECT_TRUE(b >= 0x20 || b == '\n') << c.name;
+  }
+}
+
+TEST_F(Faults, AControlFileOfOddLengthStillNumbersOnFromItsLastRecord) {
+  FaultBoard run;
+  // Two whole records and half of a third: 2.5 records round to 2, the last whole one.
+  std::string control = testing_support::HeaderWithNumber(40) +
+                        testing_support::HeaderWithNumber(41) + std::string(64, '\0');
+  WriteBytes(run.greetings / "MESSAGE.CTL", control);
+  auto result = RunBinary(CANDELA_BINARY, run.Options());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Writing Msg #42 To JANE CITIZEN"), std::string::npos);
+  std::string after = ReadBytes(run.greetings / "MESSAGE.CTL");
+  ASSERT_EQ(after.size(), 4u * 128);
+  EXPECT_EQ(after.substr(2 * 128 + 1, 2), std::string("\x2A\0", 2));
+  EXPECT_EQ(after.substr(3 * 128 + 1, 2), std::string("\x2B\0", 2));
+}
+
+TEST_F(Faults, ControlBytesAnd255sInNamesAndCities) {
+  FaultBoard run;
+  run.board.WriteUsers(
+      {{"EVIL\x1b[2J\x18SOM\xFF", "19960305", "Bad\x1a\rTown\xFF", "20", "19700315"}});
+  auto result = RunBinary(CANDELA_BINARY, run.Options());
+  ASSERT_EQ(result.status, 0) << result.err;
+  // On standard output the bytes show as the PC's glyphs, never as control bytes.
+  EXPECT_NE(result.out.find("Writing Msg #42 To EVIL←[2J↑SOM\u00A0"), std::string::npos)
+      << result.out;
+  std::string listingText = ReadBytes(run.listing / "GTMSGS" / "00001.MES");
+  EXPECT_NE(listingText.find("  EVIL?[2J?SOM\xFF" + std::string(33 - 13, ' ') + "Bad??Town\xFF"),
+            std::string::npos);
+  EXPECT_NE(
+      ReadBytes(run.bulletins / "BIRTHDAY").find(std::string(29, ' ') + "EVIL?[2J?SOM\xFF\r\n"),
+      std::string::npos);
+  ExpectEveryHeaderHasItsText(run.greetings);
+  ExpectEveryHeaderHasItsText(run.listing);
+}
+
+TEST_F(Faults, SignalsDuringATerminalRunEndItCleanly) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    FaultBoard run;
+    RunOptions options = run.Options();
+    options.fakeTime = "@1996-03-15 10:30:00";
+    options.terminal = true;
+    options.signal = signal;
+    options.signalWhen = "Writing Msg #";
+    auto result = RunBinary(CANDELA_BINARY, options);
+    EXPECT_EQ(result.status, 128 + signal);
+    std::size_t restored = result.out.rfind("\x1b[0m\x1b[?25h\x1b[?1049l");
+    ASSERT_NE(restored, std::string::npos) << signal;
+    EXPECT_NE(result.out.find("candela: stopped: ", restored), std::string::npos);
+    ExpectEveryHeaderHasItsText(run.greetings);
+    ExpectEveryHeaderHasItsText(run.listing);
+  }
+}
+
+}  // namespace
