@@ -1,0 +1,176 @@
+// Posting a message into an area whose control file and text file hold
+// anything at all. A FatalError is a fair outcome; afterwards the control
+// file has grown by exactly one header record whose text is in its text
+// file, or both files are byte for byte as before.
+//
+// Input, parts separated by 1Eh: MESSAGE.CTL, the text file the new message
+// belongs in, recipient, sender, subject, date text, address text, board
+// name, the birthday table msg2sys.lst, and option bytes: what to do (bit 0
+// set: post the listing, not a greeting; bits 1, 2, 3 set: no control file,
+// no text file, no birthday table), the weekday code, the flag, the hour
+// and the minute.
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "fuzz_input.h"
+#include "messages/writers.h"
+#include "platform/files.h"
+#include "platform/settings.h"
+#include "run/candela.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fuzzing::Part;
+
+constexpr std::size_t kRecord = 128;
+
+unsigned char Byte(const std::string& text, std::size_t at) {
+  return at < text.size() ? static_cast<unsigned char>(text[at]) : 0;
+}
+
+// The control file's record count: its length in records, rounded to the
+// nearest, a half to the even one.
+std::size_t Records(std::size_t length) {
+  std::size_t whole = length / kRecord, rest = length % kRecord;
+  return rest > kRecord / 2 || (rest == kRecord / 2 && whole % 2 == 1) ? whole + 1 : whole;
+}
+
+// The signed 16-bit message number of the record at index; missing bytes are zeros.
+int NumberAt(const std::string& control, std::size_t index) {
+  const std::size_t at = index * kRecord + 1;
+  return static_cast<std::int16_t>(Byte(control, at) | Byte(control, at + 1) << 8);
+}
+
+std::string TextFileOf(int number) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%05d.MES", (number + 9) / 10);
+  return name;
+}
+
+std::set<std::string> Entries(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+// A header text field: the text cut to its width, NUL-padded.
+std::string Field(const std::string& text, std::size_t width) {
+  std::string field = text.substr(0, width);
+  field.resize(width, '\0');
+  return field;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  platform::ResetForTest();
+  const auto parts =
+      fuzzing::SplitInput(std::string(reinterpret_cast<const char*>(data), size), 10);
+  const std::string options = fuzzing::TextOf(parts[9]);
+  const unsigned char what = Byte(options, 0);
+  const bool listing = what & 1;
+  const Part control = what & 2 ? std::nullopt : Part(fuzzing::TextOf(parts[0]));
+  const Part text = what & 4 ? std::nullopt : Part(fuzzing::TextOf(parts[1]));
+  const Part table = what & 8 ? std::nullopt : Part(fuzzing::TextOf(parts[8]));
+  const std::string recipient = fuzzing::TextOf(parts[2]);
+  const std::string sender = fuzzing::TextOf(parts[3]);
+  const std::string subject = fuzzing::TextOf(parts[4]);
+  platform::TheSettings().fixedNow =
+      platform::DateTime{1996, 3, 15, Byte(options, 3) % 24, Byte(options, 4) % 60, 0, 5};
+
+  // What must happen, worked out from the formats alone.
+  std::string expectedError;
+  int number = 0;
+  if (!control) {
+    expectedError = "File not found";
+  } else if (Records(control->size()) == 0) {
+    expectedError = "Bad record number";
+  } else {
+    number = NumberAt(*control, Records(control->size()) - 1) + 1;
+    if (number < 1 || number > 32767) expectedError = "Overflow";
+  }
+  if (expectedError.empty() && listing && !table) expectedError = "File not found";
+  const std::string textName = TextFileOf(number < 1 || number > 32767 ? 1 : number);
+
+  const fs::path area = fuzzing::ScratchDir() / "area";
+  const fs::path program = fuzzing::ScratchDir() / "pvk";
+  fs::remove_all(area);
+  fs::create_directories(area / "GTMSGS");
+  fs::create_directories(program);
+  fuzzing::PutFile(area / "MESSAGE.CTL", control);
+  fuzzing::PutFile(area / "GTMSGS" / textName, text);
+  fuzzing::PutFile(program / "msg2sys.lst", table);
+  const std::set<std::string> before = Entries(area / "GTMSGS");
+
+  candela::RunSettings settings;
+  settings.programDir = program.string();
+  settings.versionText = candela::kVersionText;
+  settings.todayLong = "Friday, 15th March 1996";
+  // A board name comes from one line of a host file: it holds no line feed.
+  settings.boardName = fuzzing::TextOf(parts[7]);
+  std::erase(settings.boardName, '\n');
+
+  std::string error;
+  try {
+    candela::NewMessage message = candela::AddMessageHeader(
+        settings, recipient, area.string(), sender, subject, fuzzing::TextOf(parts[5]),
+        fuzzing::TextOf(parts[6]), static_cast<char>(Byte(options, 1)),
+        static_cast<char>(Byte(options, 2)));
+    if (listing) {
+      candela::WriteListingMessage(settings, area.string(), message, settings.versionText);
+    } else {
+      candela::WriteGreetingMessage(settings, area.string(), message, settings.versionText);
+    }
+  } catch (const platform::FatalError& fatal) {
+    error = fatal.words;
+  }
+  FUZZ_CHECK(error == expectedError);
+
+  const Part controlAfter = fuzzing::GetFile(area / "MESSAGE.CTL");
+  const Part textAfter = fuzzing::GetFile(area / "GTMSGS" / textName);
+  if (!error.empty()) {
+    FUZZ_CHECK(controlAfter == control);
+    FUZZ_CHECK(textAfter == text);
+    FUZZ_CHECK(Entries(area / "GTMSGS") == before);
+    return 0;
+  }
+
+  // One record at the place the record count gives, over anything there.
+  const std::size_t offset = Records(control->size()) * kRecord;
+  FUZZ_CHECK(controlAfter && controlAfter->size() == offset + kRecord);
+  std::string kept = control->substr(0, offset);
+  kept.resize(offset, '\0');
+  FUZZ_CHECK(controlAfter->compare(0, offset, kept) == 0);
+  const std::string record = controlAfter->substr(offset);
+  FUZZ_CHECK(NumberAt(record, 0) == number);
+  FUZZ_CHECK(record.substr(3, 31) == Field(sender, 31));
+  FUZZ_CHECK(record.substr(34, 31) == Field(recipient, 31));
+  FUZZ_CHECK(record.substr(65, 31) == Field(subject, 31));
+  FUZZ_CHECK(settings.messageNumber == static_cast<float>(number));
+
+  // The text begins at the first end-of-file mark within the last 128 bytes.
+  const std::string old = text.value_or("");
+  const std::size_t tailFrom = old.size() > kRecord ? old.size() - kRecord : 0;
+  const std::size_t mark = old.find('\x1A', tailFrom);
+  const std::size_t start = mark == std::string::npos ? old.size() : mark;
+  FUZZ_CHECK(textAfter && textAfter->size() > start);
+  FUZZ_CHECK(textAfter->compare(0, start, old, 0, start) == 0);
+  const std::string posted = textAfter->substr(start);
+  const std::string opening = std::string("\x18SOM") + static_cast<char>('0' + (number - 1) % 10);
+  FUZZ_CHECK(posted.compare(0, opening.size() + 2, opening + "\r\n") == 0);
+  FUZZ_CHECK(posted.size() >= 2 && posted.compare(posted.size() - 2, 2, "\r\n") == 0);
+  if (!listing) FUZZ_CHECK(Count(posted, "\r\n") == 15);
+  std::set<std::string> after = before;
+  after.insert(textName);
+  FUZZ_CHECK(Entries(area / "GTMSGS") == after);
+  return 0;
+}
