@@ -97,7 +97,7 @@ TEST_F(Tmux, StatusScreenClockAndClosingScreen) {
 
   std::string command =
       "env -i PATH=/usr/bin:/bin LANG=C.UTF-8 TERM=screen-256color"
-      " LD_PRELOAD=" +
+      " ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=" +
       testing_support::FakeTimeLibrary() +
       " 'FAKETIME=@1996-03-15 10:30:00' FAKETIME_DONT_FAKE_MONOTONIC=1"
       " GTPATH=" +

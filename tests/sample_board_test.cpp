@@ -30,7 +30,7 @@ MakerRun RunMaker(const std::string& dir, const std::string& fakeTime = "") {
   std::string command;
   if (!fakeTime.empty()) {
     command = "LD_PRELOAD='" + testing_support::FakeTimeLibrary() + "' FAKETIME='" + fakeTime +
-              "' FAKETIME_DONT_FAKE_MONOTONIC=1 ";
+              "' FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=verify_asan_link_order=0 ";
   }
   command += std::string("'") + CANDELA_SAMPLE_BOARD + "' '" + dir + "' 2>/dev/null";
   MakerRun run;
