@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "binary_runner.h"
 #include "test_support.h"
 
 namespace testing_support {
@@ -84,6 +85,32 @@ struct TestBoard {
     WriteBytes(area / "MESSAGE.CTL",
                HeaderWithNumber(lastNumber - 1) + HeaderWithNumber(lastNumber));
     return area;
+  }
+};
+
+// A whole board: host files, a greeting area (last number 41), a listing area
+// (last number 7) and a bulletin directory, all named in candela.cfg.
+struct ConfiguredBoard {
+  TestBoard board;
+  std::filesystem::path greetings = board.MakeArea("greetings", 41);
+  std::filesystem::path listing = board.MakeArea("sysop", 7);
+  std::filesystem::path bulletins = board.dir / "bulletins";
+
+  explicit ConfiguredBoard(const std::string& filter) {
+    std::filesystem::create_directories(bulletins);
+    board.WriteHostFiles("The Test Board", "Sam Sysop");
+    board.WriteConfig(listing.string(), greetings.string(), bulletins.string(), "BIRTHDAY", filter);
+  }
+
+  // Runs the binary headless on the board, its clock pinned with faketime.
+  RunOptions Options(const std::string& when = "1996-03-15 10:30:00") const {
+    RunOptions options;
+    options.env = {"GTPATH=" + board.host.string(), "PVKPATH=" + board.program.string()};
+    options.fakeTime = when;
+    return options;
+  }
+  RunResult Run(const std::string& when = "1996-03-15 10:30:00") const {
+    return RunBinary(CANDELA_BINARY, Options(when));
   }
 };
 

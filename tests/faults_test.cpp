@@ -19,26 +19,11 @@ using testing_support::TestBoard;
 using testing_support::TestUser;
 using testing_support::WriteBytes;
 
-struct FaultBoard {
-  TestBoard board;
-  std::filesystem::path greetings = board.MakeArea("greetings", 41);
-  std::filesystem::path listing = board.MakeArea("sysop", 7);
-  std::filesystem::path bulletins = board.dir / "bulletins";
-
-  FaultBoard() {
-    std::filesystem::create_directories(bulletins);
-    board.WriteHostFiles();
-    board.WriteConfig(listing.string(), greetings.string(), bulletins.string(), "BIRTHDAY", "ALL");
+struct FaultBoard : testing_support::ConfiguredBoard {
+  FaultBoard() : ConfiguredBoard("ALL") {
     board.WriteUsers({{"JANE CITIZEN", "19960305", "Perth", "20", "19700315"},
                       {"JOHN CITIZEN", "19960305", "Hobart", "20", "19800315"},
                       {"ANN ADAMS", "19960305", "Perth", "20", "19700101"}});
-  }
-
-  RunOptions Options() const {
-    RunOptions options;
-    options.env = {"GTPATH=" + board.host.string(), "PVKPATH=" + board.program.string()};
-    options.fakeTime = "1996-03-15 10:30:00";
-    return options;
   }
 };
 

@@ -29,25 +29,8 @@ std::string Lines(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-struct BoardRun {
-  TestBoard board;
-  std::filesystem::path greetings = board.MakeArea("greetings", 41);
-  std::filesystem::path listing = board.MakeArea("sysop", 7);
-  std::filesystem::path bulletins = board.dir / "bulletins";
-
-  BoardRun() {
-    std::filesystem::create_directories(bulletins);
-    board.WriteHostFiles("The Test Board", "Sam Sysop");
-    board.WriteConfig(listing.string(), greetings.string(), bulletins.string(), "BIRTHDAY",
-                      "10 20 30");
-  }
-
-  testing_support::RunResult Run(const std::string& when = "1996-03-15 10:30:00") {
-    RunOptions options;
-    options.env = {"GTPATH=" + board.host.string(), "PVKPATH=" + board.program.string()};
-    options.fakeTime = when;
-    return RunBinary(CANDELA_BINARY, options);
-  }
+struct BoardRun : testing_support::ConfiguredBoard {
+  BoardRun() : ConfiguredBoard("10 20 30") {}
 };
 
 class BoardRuns : public ::testing::Test {
