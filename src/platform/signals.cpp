@@ -21,6 +21,8 @@ void InstallSignalHandlers() {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  // A log reader that went away must not end the run half-way: the lines are lost, not the work.
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
 void CheckSignal() {
