@@ -197,10 +197,10 @@ namespace {
 TEST_F(Faults, ALogReaderThatGoesAwayDoesNotStopTheRun) {
   FaultBoard run;
   RunOptions options = run.Options();
-  options.through = {"/bin/bash", "-c", "set -o pipefail; \"$0\" | head -n 1"};
+  // The reader has gone before the run prints its first line.
+  options.through = {"/bin/bash", "-c", "set -o pipefail; { sleep 0.3; \"$0\"; } | true"};
   auto result = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "15/03/96\n");
   // The whole job was done: the listing went out and the scratch files are gone.
   EXPECT_EQ(std::filesystem::file_size(run.listing / "MESSAGE.CTL"), 3u * 128);
   EXPECT_FALSE(std::filesystem::exists(run.board.program / "candela.rpt"));
