@@ -1,10 +1,8 @@
-// The host's user file, read one 512-byte record at a time and never written.
+// The host's user file, read in blocks of 512-byte records and never written.
 #include "birthdays/user_file.h"
 
+#include <algorithm>
 #include <cstring>
-
-#include "text/number.h"
-#include "toolkit/toolkit.h"
 
 namespace candela {
 
@@ -17,11 +15,57 @@ constexpr int kCityOffset = 104, kCityWidth = 31;
 constexpr int kAccessOffset = 177, kAccessWidth = 4;
 constexpr int kBirthOffset = 368, kBirthWidth = 9;
 
+// The field's bytes without the blanks at either end.
+void TrimBlanks(const char*& begin, const char*& end) {
+  while (begin < end && *begin == ' ') ++begin;
+  while (end > begin && end[-1] == ' ') --end;
+}
+
+// Each field is put into the record's string of the last record, which keeps
+// its room, so decoding makes no allocation once the strings have grown.
+void AssignRawFieldText(std::string& out, const char* field, int width) {
+  const char* begin = field;
+  const char* end = field + width;
+  TrimBlanks(begin, end);
+  out.assign(begin, end);
+}
+
+// What the toolkit's StripChars does with the NUL alone as its set, in place:
+// every byte is moved down and only a kept one moves the end on.
+void AssignFieldText(std::string& out, const char* field, int width) {
+  AssignRawFieldText(out, field, width);
+  char* text = out.data();
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    text[n] = text[i];
+    n += text[i] != '\0';
+  }
+  out.resize(n);
+}
+
+// Reads record n and the records after it, up to a block's worth and no
+// further than the whole records counted at open (at least record n itself).
+void ReadBlock(UserFile& users, std::int64_t n) {
+  constexpr std::size_t kBlockBytes = std::size_t{kUserRecordsPerRead} * kUserRecordSize;
+  if (!users.block) users.block = std::make_unique<char[]>(kBlockBytes);
+  std::int64_t records =
+      std::clamp<std::int64_t>(UserRecordCount(users) - n + 1, 1, kUserRecordsPerRead);
+  std::size_t size = static_cast<std::size_t>(records) * kUserRecordSize;
+  std::size_t got =
+      platform::ReadAt(users.file, (n - 1) * kUserRecordSize, users.block.get(), size);
+  // A file that the host shortened during the scan: the bytes that are gone
+  // read as NUL, which gives empty fields and so no birthday.
+  std::memset(users.block.get() + got, 0, size - got);
+  users.first = n;
+  users.held = records;
+}
+
 }  // namespace
 
 void OpenUserFile(UserFile& users, const std::string& hostDir) {
   users.missing = false;
   users.length = 0;
+  users.first = users.held = 0;
   // Read only and without locks, so the host may keep the file open and write
   // to it meanwhile.
   try {
@@ -41,38 +85,40 @@ std::int64_t UserRecordCount(const UserFile& users) {
 }
 
 void ReadUserRecord(UserFile& users, std::int64_t n, UserRecord& record) {
-  std::size_t got = 0;
-  if (!users.missing && n >= 1) {
-    got = platform::ReadAt(users.file, (n - 1) * kUserRecordSize, users.buffer, kUserRecordSize);
+  static constexpr char kNoRecord[kUserRecordSize] = {};
+  if (users.missing || n < 1) {
+    DecodeUserRecord(kNoRecord, record);
+    return;
   }
-  // A file that the host shortened during the scan: the bytes that are gone
-  // read as NUL, which gives empty fields and so no birthday.
-  std::memset(users.buffer + got, 0, kUserRecordSize - got);
-  DecodeUserRecord(users.buffer, record);
+  if (n < users.first || n >= users.first + users.held) ReadBlock(users, n);
+  DecodeUserRecord(users.block.get() + (n - users.first) * kUserRecordSize, record);
 }
 
 void CloseUserFile(UserFile& users) {
   platform::CloseFile(users.file);
   users.length = 0;
+  users.first = users.held = 0;
 }
 
 std::string RawFieldText(const char* field, int width) {
-  return Trim(std::string(field, static_cast<std::size_t>(width)));
+  std::string text;
+  AssignRawFieldText(text, field, width);
+  return text;
 }
 
 std::string FieldText(const char* field, int width) {
-  std::string text = RawFieldText(field, width);
-  text.resize(static_cast<std::size_t>(toolkit::StripChars(text, std::string(1, '\0'))));
+  std::string text;
+  AssignFieldText(text, field, width);
   return text;
 }
 
 void DecodeUserRecord(const char* bytes, UserRecord& record) {
-  record.rawName = RawFieldText(bytes + kNameOffset, kNameWidth);
-  record.name = FieldText(bytes + kNameOffset, kNameWidth);
-  record.activityDate = FieldText(bytes + kActivityOffset, kActivityWidth);
-  record.city = FieldText(bytes + kCityOffset, kCityWidth);
-  record.accessLevel = FieldText(bytes + kAccessOffset, kAccessWidth);
-  record.birthDate = FieldText(bytes + kBirthOffset, kBirthWidth);
+  AssignRawFieldText(record.rawName, bytes + kNameOffset, kNameWidth);
+  AssignFieldText(record.name, bytes + kNameOffset, kNameWidth);
+  AssignFieldText(record.activityDate, bytes + kActivityOffset, kActivityWidth);
+  AssignFieldText(record.city, bytes + kCityOffset, kCityWidth);
+  AssignFieldText(record.accessLevel, bytes + kAccessOffset, kAccessWidth);
+  AssignFieldText(record.birthDate, bytes + kBirthOffset, kBirthWidth);
 }
 
 }  // namespace candela

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/files.h"
@@ -9,6 +10,9 @@
 namespace candela {
 
 constexpr int kUserRecordSize = 512;
+// The file is read this many records at a time into one fixed buffer, so a
+// scan makes few reads and its memory does not grow with the file.
+constexpr int kUserRecordsPerRead = 128;
 
 struct UserRecord {
   std::string name;
@@ -23,7 +27,10 @@ struct UserFile {
   platform::File file;
   bool missing = false;  // no user file: no records
   std::int64_t length = 0;
-  char buffer[kUserRecordSize] = {};
+  // Records first .. first + held - 1, as read by one read.
+  std::unique_ptr<char[]> block;
+  std::int64_t first = 0;
+  std::int64_t held = 0;
 };
 
 // Opens hostDir + "\_user.ctl" read only, shared and unlocked, and takes its
@@ -31,8 +38,9 @@ struct UserFile {
 // directory or any other failure is fatal.
 void OpenUserFile(UserFile& users, const std::string& hostDir);
 std::int64_t UserRecordCount(const UserFile& users);
-// Reads record n (from 1) into the one buffer and decodes it. Bytes that are
-// no longer there (a file cut short since it was opened) read as NUL.
+// Decodes record n (from 1), reading it with the records after it into the
+// block unless the last read brought it in. Bytes that are no longer there (a
+// file cut short since it was opened) read as NUL.
 void ReadUserRecord(UserFile& users, std::int64_t n, UserRecord& record);
 void CloseUserFile(UserFile& users);
 
