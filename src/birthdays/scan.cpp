@@ -3,6 +3,7 @@
 #include "birthdays/scan.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "birthdays/user_file.h"
 #include "messages/writers.h"
@@ -34,6 +35,21 @@ std::string Mid(const std::string& text, std::size_t from, std::size_t n) {
   return from > text.size() ? "" : text.substr(from, n);
 }
 
+std::string_view TrimmedView(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// The birthday test: the last four characters of the birth date, trimmed,
+// against today's month and day, trimmed. Asked of every record, so it makes
+// no string.
+bool BirthdayToday(const std::string& birthDate, std::string_view monthDay) {
+  std::string_view last = birthDate;
+  if (last.size() > 4) last.remove_prefix(last.size() - 4);
+  return TrimmedView(last) == monthDay;
+}
+
 std::string Blanks(int n) {
   return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : "";
 }
@@ -63,11 +79,17 @@ std::string TableLine(const std::string& name, const std::string& city, const st
          Blanks(34 - static_cast<int>(city.size())) + Trim(age) + "  " + Trim(level) + "  " + mark;
 }
 
-void ShowProgress(std::int64_t number, const std::string& rawName) {
-  toolkit::PrintAt(13, 19, std::string(43, ' '), 0x78);
+// Shown for every record: the line is built in one string that keeps its
+// room from one record to the next.
+void ShowProgress(std::int64_t number, const std::string& rawName, std::string& line) {
+  static const std::string kClearedLine(43, ' ');
+  toolkit::PrintAt(13, 19, kClearedLine, 0x78);
   platform::MoveCursor(13, 21);
   platform::SetColour(8, 7);
-  platform::WriteText(std::to_string(number) + ".  " + rawName);
+  line = std::to_string(number);
+  line += ".  ";
+  line += rawName;
+  platform::WriteText(line);
   platform::NewLine();
 }
 
@@ -113,7 +135,8 @@ std::string AgeText(const std::string& todayNumber, const std::string& birthDate
 RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
   RecordOutcome outcome;
   // Only a birthday user's values are ever seen, so nobody else's are worked out.
-  outcome.birthday = Trim(Right(record.birthDate, 4)) == Trim(today.month + today.day);
+  const std::string monthDay = today.month + today.day;
+  outcome.birthday = BirthdayToday(record.birthDate, TrimmedView(monthDay));
   if (!outcome.birthday) return outcome;
   std::string age = AgeText(today.year + today.month + today.day, record.birthDate);
   std::string city = CityText(record.city);
@@ -140,18 +163,22 @@ void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
   platform::TextWriter table = platform::CreateTextWriter(settings.programDir + "\\msg2sys.lst");
   const std::int64_t count = UserRecordCount(users);
 
+  ScanDay today{day, month, year, filter, 0};
+  const std::string monthDay = Trim(month + day);
   UserRecord record;
   std::string previousRawName;
+  std::string progressLine;
   for (std::int64_t r = 2; r <= count; ++r) {
     platform::CheckSignal();
-    ShowProgress(r - 1, previousRawName);
+    ShowProgress(r - 1, previousRawName, progressLine);
     ReadUserRecord(users, r, record);
     previousRawName = record.rawName;
-    // The activity test takes the year from the clock at each record, as a
-    // run that passes New Year's midnight would see it.
-    ScanDay today{day, month, year, filter, platform::Now().year};
+    if (!BirthdayToday(record.birthDate, monthDay)) continue;
+    // The activity test takes the year from the clock at each birthday
+    // record, as a run that passes New Year's midnight would see it; no other
+    // record is tested for activity.
+    today.activityYear = platform::Now().year;
     RecordOutcome outcome = ExamineRecord(record, today);
-    if (!outcome.birthday) continue;
     platform::WriteLine(table, outcome.tableLine);
     if (!outcome.greeted) continue;
     platform::WriteLine(report, Printable(outcome.name));
