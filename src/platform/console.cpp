@@ -1,15 +1,21 @@
 #include "platform/console.h"
 
 #include <langinfo.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
@@ -23,21 +29,48 @@ namespace {
 struct Renderer {
   std::array<Cell, kRows * kCols> sent{};
   std::array<bool, kRows * kCols> known{};
+  // Per row: how many of its first cells are known, so that a row unchanged
+  // since the last render is passed over with one comparison.
+  std::array<int, kRows> knownCols{};
   int attr = -1;  // last attribute sent, -1 unknown
   int caretRow = -1;
   int caretCol = -1;
   int cursorShown = -1;  // -1 unknown
 };
 
+// The screen as one render sends it: copied under the screen's lock, so that
+// turning it into bytes and writing them holds nobody up.
+struct Frame {
+  std::array<Cell, kRows * kCols> cells;
+  int row = 1;
+  int col = 1;
+  bool cursorVisible = true;
+};
+
+// How often the screen's changes are sent at most, besides the flushes that
+// a pause and the end of the run ask for.
+constexpr auto kFlushInterval = std::chrono::milliseconds(20);
+
 struct Terminal {
-  Renderer renderer;
+  Renderer renderer;  // under the output lock
   bool utf8 = true;
-  bool taken = false;
+  bool taken = false;  // under the screen's lock
   bool haveTermios = false;
   termios savedTermios{};
   // Start-up error lines, shown again once the sysop's screen is back.
   std::string laterErrors;
-  std::chrono::steady_clock::time_point lastFlush{};
+  // Set by every change of the screen, cleared by the flush that sends it.
+  std::atomic<bool> changed{false};
+  // Keeps what goes to the terminal in one piece. Taken after the screen's
+  // lock, never before it.
+  std::mutex output;
+  // Sends the changes every kFlushInterval while the terminal is taken, so
+  // that the program's own writes to the screen never wait for a clock read
+  // or for the terminal.
+  std::thread flusher;
+  std::mutex flusherMutex;
+  std::condition_variable flusherWake;
+  bool stopFlusher = false;
 };
 
 Terminal& TheTerminal() {
@@ -70,13 +103,20 @@ void AppendGlyph(std::string& out, unsigned char ch, bool utf8) {
   }
 }
 
-std::string Render(Renderer& r, const Screen& s, bool utf8, int termRows, int termCols) {
+std::string Render(Renderer& r, const Frame& s, bool utf8, int termRows, int termCols) {
   std::string out;
   int rows = termRows < kRows ? termRows : kRows;
   int cols = termCols < kCols ? termCols : kCols;
+  static_assert(sizeof(Cell) == 2, "cells are compared as bytes");
   for (int row = 1; row <= rows; ++row) {
+    const int start = (row - 1) * kCols;
+    if (r.knownCols[row - 1] >= cols &&
+        std::memcmp(&r.sent[start], &s.cells[start], sizeof(Cell) * cols) == 0) {
+      continue;
+    }
+    if (r.knownCols[row - 1] < cols) r.knownCols[row - 1] = cols;
     for (int col = 1; col <= cols; ++col) {
-      int i = (row - 1) * kCols + (col - 1);
+      int i = start + (col - 1);
       const Cell& cell = s.cells[i];
       if (r.known[i] && r.sent[i].ch == cell.ch && r.sent[i].attr == cell.attr) continue;
       if (r.caretRow != row || r.caretCol != col) {
@@ -127,11 +167,67 @@ void TerminalSize(int& rows, int& cols) {
   }
 }
 
+// Every record's progress clears its line with blanks: those end here cheaply.
 std::string TrimBlanks(const std::string& text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
+  std::size_t first = 0;
+  std::size_t end = text.size();
+  while (first < end && text[first] == ' ') ++first;
+  while (end > first && text[end - 1] == ' ') --end;
+  return text.substr(first, end - first);
+}
+
+Frame FrameOf(const Screen& s) {
+  return Frame{s.cells, s.row, s.col, s.cursorVisible};
+}
+
+// Sends what changed since the last flush. Called with the screen's lock
+// held through screen, which it lets go (this level of it) once the frame is
+// copied.
+void Flush(Terminal& t, std::unique_lock<std::recursive_mutex>& screen) {
+  std::lock_guard out(t.output);
+  t.changed.store(false, std::memory_order_relaxed);
+  Frame frame = FrameOf(TheScreen());
+  screen.unlock();
+  int rows, cols;
+  TerminalSize(rows, cols);
+  WriteAll(STDOUT_FILENO, Render(t.renderer, frame, t.utf8, rows, cols));
+}
+
+void FlushEveryInterval(Terminal& t) {
+  // Signals are for the main thread, which ends the run at a safe point.
+  sigset_t mask;
+  sigemptyset(&mask);
+  sigaddset(&mask, SIGINT);
+  sigaddset(&mask, SIGTERM);
+  sigaddset(&mask, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &mask, nullptr);
+  std::unique_lock wait(t.flusherMutex);
+  while (!t.flusherWake.wait_for(wait, kFlushInterval, [&t] { return t.stopFlusher; })) {
+    if (!t.changed.load(std::memory_order_relaxed)) continue;
+    wait.unlock();
+    // Never blocks on the screen, so that whoever holds it may stop this
+    // thread: a screen that stays busy is sent on the next round.
+    std::unique_lock screen(TheScreen().lock, std::defer_lock);
+    for (int tries = 0; tries < 100 && !screen.try_lock(); ++tries) std::this_thread::yield();
+    if (screen.owns_lock() && t.taken) Flush(t, screen);
+    wait.lock();
+  }
+}
+
+void StopFlusher(Terminal& t) {
+  if (!t.flusher.joinable()) return;
+  {
+    std::lock_guard hold(t.flusherMutex);
+    t.stopFlusher = true;
+  }
+  t.flusherWake.notify_all();
+  t.flusher.join();
+}
+
+void StartFlusher(Terminal& t) {
+  StopFlusher(t);
+  t.stopFlusher = false;
+  t.flusher = std::thread(FlushEveryInterval, std::ref(t));
 }
 
 }  // namespace
@@ -154,15 +250,13 @@ void ChooseConsoleMode() {
 void Present(bool force) {
   if (TheSettings().mode != ConsoleMode::kTerminal) return;
   Terminal& t = TheTerminal();
-  Screen& s = TheScreen();
-  std::lock_guard hold(s.lock);
-  if (!t.taken) return;
-  auto now = std::chrono::steady_clock::now();
-  if (!force && now - t.lastFlush < std::chrono::milliseconds(20)) return;
-  t.lastFlush = now;
-  int rows, cols;
-  TerminalSize(rows, cols);
-  WriteAll(STDOUT_FILENO, Render(t.renderer, s, t.utf8, rows, cols));
+  if (!force) {
+    // The flusher sends it within kFlushInterval.
+    t.changed.store(true, std::memory_order_relaxed);
+    return;
+  }
+  std::unique_lock hold(TheScreen().lock);
+  if (t.taken) Flush(t, hold);
 }
 
 void EchoText(const std::string& cp437) {
@@ -209,6 +303,7 @@ void Beep() {
   if (settings.mode == ConsoleMode::kMemory) ++settings.beeps;
   if (settings.mode != ConsoleMode::kTerminal) return;
   std::lock_guard hold(TheScreen().lock);
+  std::lock_guard out(TheTerminal().output);
   WriteAll(STDOUT_FILENO, "\a");
 }
 
@@ -227,6 +322,7 @@ TerminalGuard::TerminalGuard() {
   t.renderer = Renderer{};
   t.taken = true;
   Present(true);
+  StartFlusher(t);
 }
 
 TerminalGuard::~TerminalGuard() {
@@ -235,6 +331,7 @@ TerminalGuard::~TerminalGuard() {
 
 void RestoreTerminal() {
   Terminal& t = TheTerminal();
+  StopFlusher(t);
   std::lock_guard hold(TheScreen().lock);
   if (!t.taken) return;
   Present(true);
@@ -252,7 +349,7 @@ std::string RenderForTest(bool utf8, int termRows, int termCols) {
   Renderer fresh;
   Screen& s = TheScreen();
   std::lock_guard hold(s.lock);
-  return Render(fresh, s, utf8, termRows, termCols);
+  return Render(fresh, FrameOf(s), utf8, termRows, termCols);
 }
 
 }  // namespace platform

@@ -14,13 +14,18 @@ Cell* CellAt(Screen& s, int row, int col) {
 // Writes from the cell index on, wrapping as display memory does; returns the
 // index after the last cell written.
 int PutCells(Screen& s, int index, const std::string& text, int attr) {
-  for (unsigned char c : text) {
-    if (index >= kRows * kCols) break;
-    Cell& cell = s.cells[index++];
-    cell.ch = c;
-    if (attr >= 0) cell.attr = static_cast<unsigned char>(attr);
+  const int room = kRows * kCols - index;
+  if (room <= 0) return index;
+  const int n = static_cast<int>(text.size()) < room ? static_cast<int>(text.size()) : room;
+  Cell* cell = &s.cells[index];
+  // Two plain loops, one per case, since the scan writes a line per record.
+  if (attr >= 0) {
+    const unsigned char a = static_cast<unsigned char>(attr);
+    for (int i = 0; i < n; ++i) cell[i] = Cell{static_cast<unsigned char>(text[i]), a};
+  } else {
+    for (int i = 0; i < n; ++i) cell[i].ch = static_cast<unsigned char>(text[i]);
   }
-  return index;
+  return index + n;
 }
 
 }  // namespace
