@@ -1,7 +1,8 @@
-// make_big_board DIR RECORDS: makes a board for today in DIR (new or empty)
-// whose user file holds RECORDS records, for measuring a run: one user in a
-// hundred has a birthday today, and half of those are to be greeted (the
-// other half are either long inactive or have a level outside the filter).
+// make_big_board DIR RECORDS [EVERY]: makes a board for today in DIR (new or
+// empty) whose user file holds RECORDS records, for measuring a run: one user
+// in EVERY (100 unless given) has a birthday today, and half of those are to
+// be greeted (the other half are either long inactive or have a level outside
+// the filter).
 // The layout is the sample board's: the host's files in DIR/gt, CANDELA's own
 // directory DIR/candela, two message areas with a few earlier messages under
 // DIR/msgs, and an empty bulletin directory DIR/bulletins. Standard output
@@ -28,7 +29,6 @@ const std::string kBulletinName = "birthday";
 const std::string kFilter = "10 20 30";
 
 constexpr int kUserRecordSize = 512;
-constexpr int kBirthdayEvery = 100;  // one user in a hundred has a birthday today
 // The user file is written in pieces of this many records, so that the
 // maker's own memory stays small whatever the count.
 constexpr int kRecordsPerWrite = 2048;
@@ -128,20 +128,20 @@ struct Counts {
   long greeted = 0;
 };
 
-// Record r (from 2) of the user file. Every hundredth user has a birthday
-// today; of those, every other one is greeted, and the rest alternate between
-// a last call 200 days ago and a level outside the filter.
-void PutUser(std::string& bytes, const Date& today, long r, Counts& counts) {
+// Record r (from 2) of the user file. One user in every has a birthday today;
+// of those, every other one is greeted, and the rest alternate between a last
+// call 200 days ago and a level outside the filter.
+void PutUser(std::string& bytes, const Date& today, long r, long every, Counts& counts) {
   std::string name =
       std::string(Pick(kFirstNames, r)) + " " + Pick(kLastNames, r / 7) + " " + std::to_string(r);
   std::string city = Pick(kCities, r / 3);
-  if (r % kBirthdayEvery != 0) {
+  if (r % every != 0) {
     int daysAgo = static_cast<int>((r * 13) % 400);
     PutUserRecord(bytes, name, CompactDate(AddDays(today, -daysAgo)), city, Pick(kLevels, r),
                   CompactDate(OtherBirthday(today, r)));
     return;
   }
-  long nth = r / kBirthdayEvery;
+  long nth = r / every;
   ++counts.birthdays;
   std::string birthDate = CompactDate(BirthdayToday(today, 1930 + static_cast<int>(nth % 70)));
   std::string level = nth % 3 == 0 ? "10" : nth % 3 == 1 ? "20" : "30";
@@ -156,7 +156,7 @@ void PutUser(std::string& bytes, const Date& today, long r, Counts& counts) {
   PutUserRecord(bytes, name, CompactDate(AddDays(today, -daysAgo)), city, level, birthDate);
 }
 
-Counts WriteUserFile(const std::string& path, const Date& today, long records) {
+Counts WriteUserFile(const std::string& path, const Date& today, long records, long every) {
   Counts counts;
   platform::File file = platform::OpenFile(path, platform::OpenMode::kCreate);
   std::string bytes;
@@ -165,7 +165,7 @@ Counts WriteUserFile(const std::string& path, const Date& today, long records) {
   PutUserRecord(bytes, "GT USER FILE HEADER", CompactDate(today), "", "255", CompactDate(today));
   std::int64_t offset = 0;
   for (long r = 2; r <= records; ++r) {
-    PutUser(bytes, today, r, counts);
+    PutUser(bytes, today, r, every, counts);
     if (bytes.size() >= static_cast<std::size_t>(kRecordsPerWrite) * kUserRecordSize) {
       platform::WriteAt(file, offset, bytes);
       offset += static_cast<std::int64_t>(bytes.size());
@@ -228,7 +228,7 @@ struct BoardDirs {
   std::string host, program, sysopArea, generalArea, bulletins;
 };
 
-Counts MakeBoard(const BoardDirs& dirs, const Date& today, long records) {
+Counts MakeBoard(const BoardDirs& dirs, const Date& today, long records, long every) {
   WriteWholeFile(dirs.host + "/gt.cnf", Lines({"; GT host configuration", "LR " + dirs.bulletins}));
   WriteWholeFile(dirs.host + "/SCHEDULE.BBS", Lines({"NET=712", "NODE=101", "EVENT=0005 CANDELA"}));
   WriteWholeFile(dirs.host + "/sysop.bbs", Lines({"Sysop's page", "  Sysop ... " + kSysopName}));
@@ -237,7 +237,14 @@ Counts MakeBoard(const BoardDirs& dirs, const Date& today, long records) {
                  Lines({dirs.sysopArea, dirs.generalArea, dirs.bulletins, kBulletinName, kFilter}));
   MakeArea(dirs.sysopArea, {"Access upgrade", "Mail schedule"}, today);
   MakeArea(dirs.generalArea, {"Welcome", "Modem for sale", "Cricket on Saturday"}, today);
-  return WriteUserFile(dirs.host + "/_user.ctl", today, records);
+  return WriteUserFile(dirs.host + "/_user.ctl", today, records, every);
+}
+
+// A whole number above 0, or 0 when the text is not one.
+long Count(const char* text) {
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 10);
+  return end != text && *end == '\0' && value > 0 ? value : 0;
 }
 
 int Fail(const std::string& message) {
@@ -249,13 +256,14 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
-  char* end = nullptr;
-  long records = argc == 3 ? std::strtol(argv[2], &end, 10) : 0;
-  if (argc != 3 || argv[1][0] == '\0' || end == argv[2] || *end != '\0' || records < 1) {
+  long records = argc >= 3 ? Count(argv[2]) : 0;
+  long every = argc == 4 ? Count(argv[3]) : 100;
+  if (argc < 3 || argc > 4 || argv[1][0] == '\0' || records < 1 || every < 1) {
     std::fprintf(stderr,
-                 "usage: make_big_board DIR RECORDS\n"
+                 "usage: make_big_board DIR RECORDS [EVERY]\n"
                  "Makes a board for today in DIR (new or empty) whose user file has RECORDS\n"
-                 "records, and prints the GTPATH and PVKPATH settings for it, for eval.\n");
+                 "records, one user in EVERY (100) with a birthday today, half of them to be\n"
+                 "greeted, and prints the GTPATH and PVKPATH settings for it, for eval.\n");
     return 2;
   }
   std::error_code error;
@@ -286,7 +294,7 @@ int main(int argc, char** argv) {
   Date today{now.year, now.month, now.day};
   Counts counts;
   try {
-    counts = MakeBoard(dirs, today, records);
+    counts = MakeBoard(dirs, today, records, every);
   } catch (const platform::FatalError& fatal) {
     return Fail(fatal.words + ": " + fatal.path);
   }
