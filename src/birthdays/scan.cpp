@@ -83,6 +83,9 @@ std::string TableLine(const std::string& name, const std::string& city, const st
 // room from one record to the next.
 void ShowProgress(std::int64_t number, const std::string& rawName, std::string& line) {
   static const std::string kClearedLine(43, ' ');
+  // One hold of the screen for the whole line; the calls below hold it again
+  // without waiting.
+  std::lock_guard hold(platform::TheScreen().lock);
   toolkit::PrintAt(13, 19, kClearedLine, 0x78);
   platform::MoveCursor(13, 21);
   platform::SetColour(8, 7);
@@ -171,9 +174,13 @@ void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
   for (std::int64_t r = 2; r <= count; ++r) {
     platform::CheckSignal();
     ShowProgress(r - 1, previousRawName, progressLine);
-    ReadUserRecord(users, r, record);
+    // Most records are not today's birthdays: of those only the raw name and
+    // the birth date are ever used.
+    const char* bytes = UserRecordBytes(users, r);
+    DecodeRawNameAndBirthDate(bytes, record);
     previousRawName = record.rawName;
     if (!BirthdayToday(record.birthDate, monthDay)) continue;
+    DecodeUserRecord(bytes, record);
     // The activity test takes the year from the clock at each birthday
     // record, as a run that passes New Year's midnight would see it; no other
     // record is tested for activity.

@@ -15,6 +15,9 @@ constexpr int kCityOffset = 104, kCityWidth = 31;
 constexpr int kAccessOffset = 177, kAccessWidth = 4;
 constexpr int kBirthOffset = 368, kBirthWidth = 9;
 
+// A record of NUL bytes: what a missing file reads as.
+constexpr char kNuls[kUserRecordSize] = {};
+
 // The field's bytes without the blanks at either end.
 void TrimBlanks(const char*& begin, const char*& end) {
   while (begin < end && *begin == ' ') ++begin;
@@ -30,13 +33,25 @@ void AssignRawFieldText(std::string& out, const char* field, int width) {
   out.assign(begin, end);
 }
 
-// What the toolkit's StripChars does with the NUL alone as its set, in place:
-// every byte is moved down and only a kept one moves the end on.
+// What the toolkit's StripChars does with the NUL alone as its set. Most
+// fields are text padded with NULs to the end, which is decided with two
+// library calls; a NUL inside the text moves the bytes after it down.
 void AssignFieldText(std::string& out, const char* field, int width) {
-  AssignRawFieldText(out, field, width);
+  const char* begin = field;
+  const char* end = field + width;
+  TrimBlanks(begin, end);
+  const std::size_t size = static_cast<std::size_t>(end - begin);
+  const char* nul = static_cast<const char*>(std::memchr(begin, '\0', size));
+  const char* textEnd = nul != nullptr ? nul : end;
+  const std::size_t padding = static_cast<std::size_t>(end - textEnd);
+  if (padding <= sizeof kNuls && std::memcmp(textEnd, kNuls, padding) == 0) {
+    out.assign(begin, textEnd);
+    return;
+  }
+  out.assign(begin, end);
   char* text = out.data();
   std::size_t n = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
+  for (std::size_t i = 0; i < size; ++i) {
     text[n] = text[i];
     n += text[i] != '\0';
   }
@@ -84,14 +99,14 @@ std::int64_t UserRecordCount(const UserFile& users) {
   return users.length / kUserRecordSize;
 }
 
-void ReadUserRecord(UserFile& users, std::int64_t n, UserRecord& record) {
-  static constexpr char kNoRecord[kUserRecordSize] = {};
-  if (users.missing || n < 1) {
-    DecodeUserRecord(kNoRecord, record);
-    return;
-  }
+const char* UserRecordBytes(UserFile& users, std::int64_t n) {
+  if (users.missing || n < 1) return kNuls;
   if (n < users.first || n >= users.first + users.held) ReadBlock(users, n);
-  DecodeUserRecord(users.block.get() + (n - users.first) * kUserRecordSize, record);
+  return users.block.get() + (n - users.first) * kUserRecordSize;
+}
+
+void ReadUserRecord(UserFile& users, std::int64_t n, UserRecord& record) {
+  DecodeUserRecord(UserRecordBytes(users, n), record);
 }
 
 void CloseUserFile(UserFile& users) {
@@ -118,6 +133,11 @@ void DecodeUserRecord(const char* bytes, UserRecord& record) {
   AssignFieldText(record.activityDate, bytes + kActivityOffset, kActivityWidth);
   AssignFieldText(record.city, bytes + kCityOffset, kCityWidth);
   AssignFieldText(record.accessLevel, bytes + kAccessOffset, kAccessWidth);
+  AssignFieldText(record.birthDate, bytes + kBirthOffset, kBirthWidth);
+}
+
+void DecodeRawNameAndBirthDate(const char* bytes, UserRecord& record) {
+  AssignRawFieldText(record.rawName, bytes + kNameOffset, kNameWidth);
   AssignFieldText(record.birthDate, bytes + kBirthOffset, kBirthWidth);
 }
 

@@ -38,9 +38,12 @@ struct UserFile {
 // directory or any other failure is fatal.
 void OpenUserFile(UserFile& users, const std::string& hostDir);
 std::int64_t UserRecordCount(const UserFile& users);
-// Decodes record n (from 1), reading it with the records after it into the
-// block unless the last read brought it in. Bytes that are no longer there (a
-// file cut short since it was opened) read as NUL.
+// The 512 bytes of record n (from 1), read with the records after it into
+// the block unless the last read brought it in; valid until the next read.
+// Bytes that are no longer there (a file cut short since it was opened) read
+// as NUL, and so does every record of a missing file.
+const char* UserRecordBytes(UserFile& users, std::int64_t n);
+// Decodes record n.
 void ReadUserRecord(UserFile& users, std::int64_t n, UserRecord& record);
 void CloseUserFile(UserFile& users);
 
@@ -51,5 +54,8 @@ std::string RawFieldText(const char* field, int width);
 
 // Decodes a 512-byte record.
 void DecodeUserRecord(const char* bytes, UserRecord& record);
+// Decodes only rawName and birthDate, what the scan needs of every record;
+// the other fields keep what they held.
+void DecodeRawNameAndBirthDate(const char* bytes, UserRecord& record);
 
 }  // namespace candela
