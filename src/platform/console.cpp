@@ -13,6 +13,7 @@
 #include <chrono>
 #include <clocale>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -167,10 +168,16 @@ void TerminalSize(int& rows, int& cols) {
   }
 }
 
-// Every record's progress clears its line with blanks: those end here cheaply.
+// Every record's progress clears its line with blanks, so the leading blanks
+// are passed eight at a time.
 std::string TrimBlanks(const std::string& text) {
+  constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
   std::size_t first = 0;
   std::size_t end = text.size();
+  for (std::uint64_t eight; first + 8 <= end; first += 8) {
+    std::memcpy(&eight, text.data() + first, 8);
+    if (eight != kEightBlanks) break;
+  }
   while (first < end && text[first] == ' ') ++first;
   while (end > first && text[end - 1] == ' ') --end;
   return text.substr(first, end - first);
@@ -343,6 +350,14 @@ void RestoreTerminal() {
   }
   WriteAll(STDERR_FILENO, t.laterErrors);
   t.laterErrors.clear();
+}
+
+std::string RenderChangesForTest(bool fresh, int termRows, int termCols) {
+  static Renderer renderer;
+  if (fresh) renderer = Renderer{};
+  Screen& s = TheScreen();
+  std::lock_guard hold(s.lock);
+  return Render(renderer, FrameOf(s), true, termRows, termCols);
 }
 
 std::string RenderForTest(bool utf8, int termRows, int termCols) {

@@ -39,5 +39,8 @@ void RestoreTerminal();
 
 // The bytes a render of the whole screen sends to a fresh terminal, for tests.
 std::string RenderForTest(bool utf8, int termRows = 25, int termCols = 80);
+// The bytes a render sends to a terminal of the given size that shows what
+// the previous call sent, or nothing when fresh is set; UTF-8, for tests.
+std::string RenderChangesForTest(bool fresh, int termRows = 25, int termCols = 80);
 
 }  // namespace platform

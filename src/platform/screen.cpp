@@ -18,12 +18,17 @@ int PutCells(Screen& s, int index, const std::string& text, int attr) {
   if (room <= 0) return index;
   const int n = static_cast<int>(text.size()) < room ? static_cast<int>(text.size()) : room;
   Cell* cell = &s.cells[index];
-  // Two plain loops, one per case, since the scan writes a line per record.
+  // Plain loops over plain pointers, which the compiler turns into vector
+  // stores: the scan writes a line per record.
+  const unsigned char* in = reinterpret_cast<const unsigned char*>(text.data());
   if (attr >= 0) {
     const unsigned char a = static_cast<unsigned char>(attr);
-    for (int i = 0; i < n; ++i) cell[i] = Cell{static_cast<unsigned char>(text[i]), a};
+    for (int i = 0; i < n; ++i) {
+      cell[i].ch = in[i];
+      cell[i].attr = a;
+    }
   } else {
-    for (int i = 0; i < n; ++i) cell[i].ch = static_cast<unsigned char>(text[i]);
+    for (int i = 0; i < n; ++i) cell[i].ch = in[i];
   }
   return index + n;
 }
