@@ -1,8 +1,9 @@
 // The configuration readers on arbitrary file contents.
 //
-// Input: gt.cnf, candela.cfg, SCHEDULE.BBS, sysop.bbs and NODELIST.BBS,
-// separated by 1Eh; a file the input does not reach is missing, which must
-// end in a FatalError and nothing worse.
+// Input: gt.cnf, candela.cfg, SCHEDULE.BBS, sysop.bbs, NODELIST.BBS and an
+// option byte, separated by 1Eh. A file the input does not reach is missing,
+// which must end in a FatalError and nothing worse; bit n of the option
+// byte set stores file n under its name in the other letter case.
 #include "run/config.h"
 
 #include <cstdint>
@@ -25,16 +26,24 @@ void CheckValue(const std::string& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::ResetForTest();
-  const auto parts = fuzzing::SplitInput(std::string(reinterpret_cast<const char*>(data), size), 5);
+  const auto parts = fuzzing::SplitInput(std::string(reinterpret_cast<const char*>(data), size), 6);
   const std::filesystem::path host = fuzzing::ScratchDir() / "gt";
   const std::filesystem::path program = fuzzing::ScratchDir() / "pvk";
   std::filesystem::create_directories(host);
   std::filesystem::create_directories(program);
-  fuzzing::PutFile(host / "gt.cnf", parts[0]);
-  fuzzing::PutFile(program / "candela.cfg", parts[1]);
-  fuzzing::PutFile(host / "SCHEDULE.BBS", parts[2]);
-  fuzzing::PutFile(host / "sysop.bbs", parts[3]);
-  fuzzing::PutFile(host / "NODELIST.BBS", parts[4]);
+  const std::string options = fuzzing::TextOf(parts[5]);
+  const unsigned cases = options.empty() ? 0 : static_cast<unsigned char>(options[0]);
+  const std::filesystem::path places[5] = {host / "gt.cnf", program / "candela.cfg",
+                                           host / "SCHEDULE.BBS", host / "sysop.bbs",
+                                           host / "NODELIST.BBS"};
+  for (int i = 0; i < 5; ++i) {
+    // Neither case variant may be left from an earlier input.
+    const std::filesystem::path other =
+        places[i].parent_path() / fuzzing::OtherCase(places[i].filename());
+    fuzzing::PutFile(places[i], std::nullopt);
+    fuzzing::PutFile(other, std::nullopt);
+    fuzzing::PutFile(cases >> i & 1 ? other : places[i], parts[i]);
+  }
 
   candela::RunSettings settings;
   settings.hostDir = host.string();
@@ -48,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   bool allThere = true;
-  for (std::size_t i = 1; i < parts.size(); ++i) allThere = allThere && parts[i].has_value();
+  for (std::size_t i = 1; i < 5; ++i) allThere = allThere && parts[i].has_value();
   try {
     candela::ReadConfiguration(settings);
     FUZZ_CHECK(allThere);

@@ -7,8 +7,9 @@
 // belongs in, recipient, sender, subject, date text, address text, board
 // name, the birthday table msg2sys.lst, and option bytes: what to do (bit 0
 // set: post the listing, not a greeting; bits 1, 2, 3 set: no control file,
-// no text file, no birthday table), the weekday code, the flag, the hour
-// and the minute.
+// no text file, no birthday table; bits 4, 5, 6 set: the control file, the
+// text directory, the text file named in the other letter case), the
+// weekday code, the flag, the hour and the minute.
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -99,17 +100,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (number < 1 || number > 32767) expectedError = "Overflow";
   }
   if (expectedError.empty() && listing && !table) expectedError = "File not found";
-  const std::string textName = TextFileOf(number < 1 || number > 32767 ? 1 : number);
+  // The names as the files are stored; the program asks for upper case.
+  const std::string controlName = what & 16 ? "message.ctl" : "MESSAGE.CTL";
+  const std::string textDir = what & 32 ? "gtmsgs" : "GTMSGS";
+  std::string textName = TextFileOf(number < 1 || number > 32767 ? 1 : number);
+  // A text file that is made takes the name as the program writes it.
+  if (what & 64 && text) textName = fuzzing::OtherCase(textName);
 
   const fs::path area = fuzzing::ScratchDir() / "area";
   const fs::path program = fuzzing::ScratchDir() / "pvk";
   fs::remove_all(area);
-  fs::create_directories(area / "GTMSGS");
+  fs::create_directories(area / textDir);
   fs::create_directories(program);
-  fuzzing::PutFile(area / "MESSAGE.CTL", control);
-  fuzzing::PutFile(area / "GTMSGS" / textName, text);
+  fuzzing::PutFile(area / controlName, control);
+  fuzzing::PutFile(area / textDir / textName, text);
   fuzzing::PutFile(program / "msg2sys.lst", table);
-  const std::set<std::string> before = Entries(area / "GTMSGS");
+  const std::set<std::string> areaBefore = Entries(area);
+  const std::set<std::string> before = Entries(area / textDir);
 
   candela::RunSettings settings;
   settings.programDir = program.string();
@@ -135,12 +142,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(error == expectedError);
 
-  const Part controlAfter = fuzzing::GetFile(area / "MESSAGE.CTL");
-  const Part textAfter = fuzzing::GetFile(area / "GTMSGS" / textName);
+  const Part controlAfter = fuzzing::GetFile(area / controlName);
+  const Part textAfter = fuzzing::GetFile(area / textDir / textName);
   if (!error.empty()) {
     FUZZ_CHECK(controlAfter == control);
     FUZZ_CHECK(textAfter == text);
-    FUZZ_CHECK(Entries(area / "GTMSGS") == before);
+    FUZZ_CHECK(Entries(area) == areaBefore);
+    FUZZ_CHECK(Entries(area / textDir) == before);
     return 0;
   }
 
@@ -171,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!listing) FUZZ_CHECK(Count(posted, "\r\n") == 15);
   std::set<std::string> after = before;
   after.insert(textName);
-  FUZZ_CHECK(Entries(area / "GTMSGS") == after);
+  FUZZ_CHECK(Entries(area / textDir) == after);
+  FUZZ_CHECK(Entries(area) == areaBefore);
   return 0;
 }
