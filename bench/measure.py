@@ -6,6 +6,8 @@ Run by bench/run.sh, which builds first; prints one block of figures.
 import argparse
 import datetime
 import os
+import re
+import shlex
 import shutil
 import statistics
 import subprocess
@@ -29,6 +31,7 @@ class Board:
         args = [maker, self.dir, str(records)] + ([str(every)] if every else [])
         made = subprocess.run(args, check=True, capture_output=True, text=True)
         self.summary = made.stderr.strip()
+        self.greeted = int(re.search(r"(\d+) of them to be greeted", self.summary).group(1))
         self.env = dict(os.environ)
         for line in made.stdout.splitlines():
             key, value = line.removeprefix("export ").split("=", 1)
@@ -124,8 +127,8 @@ def main():
 
     out = []
     load = ", ".join(f"{x:.1f}" for x in os.getloadavg())
-    out.append(f"CANDELA benchmark: {os.cpu_count()} cores (load average {load}),"
-               f" median of {args.runs} runs each")
+    out.append(f"CANDELA benchmark: {os.cpu_count()} cores, median of {args.runs} runs each"
+               f" (load average {load} at the end)")
     out.append(f"  board 1: {small.summary}")
     out.append(f"  board 2: {big.summary}")
     out.append(f"  board 3: {few.summary}")
@@ -138,12 +141,17 @@ def main():
         out.append(f"  {name}, {board.records:>7} records: candela {median(runs) * 1000:8.1f} ms"
                    f"   cat {median(cats) * 1000:6.1f} ms   ratio {ratio:5.2f} x"
                    + (f"   (target 3 x: {verdict(ratio, 3)})" if board is big else ""))
+    posts = big.greeted - few.greeted
+    extra = median(big_runs) - median(few_runs)
+    out.append(f"  board 2 less board 3: {extra * 1000:.1f} ms for {posts} more greetings posted"
+               f" ({extra / posts * 1e6:.0f} us a greeting)")
     out.append("")
-    small_rss = max(r.maxrss_kib for r in small_runs)
-    big_rss = max(r.maxrss_kib for r in big_runs)
-    growth = big_rss - small_rss
-    out.append("Peak memory of the headless run (ru_maxrss, largest of the runs):")
-    out.append(f"  board 1: {small_rss} KiB   board 2: {big_rss} KiB   growth {growth:+d} KiB"
+    rss = {board: max(r.maxrss_kib for r in runs)
+           for board, runs in ((small, small_runs), (big, big_runs), (few, few_runs))}
+    growth = max(rss[big], rss[few]) - rss[small]
+    out.append("Peak memory of the headless run (ru_maxrss of the process, largest of the runs):")
+    out.append(f"  board 1: {rss[small]} KiB   board 2: {rss[big]} KiB   board 3: {rss[few]} KiB")
+    out.append(f"  growth from 2,000 to 200,000 records: {growth:+d} KiB"
                f"   (target within 1024 KiB: {verdict(abs(growth), 1024)})")
     out.append("")
 
@@ -151,8 +159,8 @@ def main():
     if library is None or shutil.which("script") is None:
         out.append("Terminal against headless: skipped (needs libfaketime and script).")
     else:
-        faked = (f"env LD_PRELOAD={library} FAKETIME='{noon_offset():+d} x{SPEED}' "
-                 f"{candela}")
+        faked = (f"env LD_PRELOAD={shlex.quote(library)}"
+                 f" FAKETIME='{noon_offset():+d} x{SPEED}' {shlex.quote(candela)}")
 
         def under_script(command):
             return lambda: run_once(["script", "-qfc", command, "/dev/null"], few.env,

@@ -46,6 +46,6 @@ python3 "$source_dir/bench/measure.py" --build "$build_dir" --work "$work" --run
 if [[ $micro == 1 ]]; then
   echo
   echo "Per-record micro-benchmarks:"
-  "$build_dir/bench/candela_bench" --benchmark_min_time=0.2
+  "$build_dir/bench/candela_bench" --benchmark_min_time=0.2 2>&1
 fi
 exit 0
