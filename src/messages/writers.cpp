@@ -45,14 +45,14 @@ void CommitHeader(NewMessage& message) {
 // the first error goes on; an error of that roll-back is not reported.
 void PostText(const std::string& area, NewMessage& message, const std::string& text) {
   const std::string path = TextFilePath(area, message.textFileName);
-  const bool existed = platform::CanRead(path);
+  bool created = false;
   platform::File file;
   bool opened = false;
   bool saved = false;
   FileTail tail;
   std::int64_t start = 0;
   try {
-    file = platform::OpenFile(path, platform::OpenMode::kAppendCreate);
+    file = platform::OpenFile(path, platform::OpenMode::kAppendCreate, &created);
     opened = true;
     start = TextAppendOffset(file);
     tail = SaveTail(file, start);
@@ -69,7 +69,7 @@ void PostText(const std::string& area, NewMessage& message, const std::string& t
         bool restored =
             !saved || RestoreTail(file, tail, start + static_cast<std::int64_t>(text.size()));
         // A text file this post created goes again.
-        if (!existed && restored && platform::FileLength(file) == 0) {
+        if (created && restored && platform::FileLength(file) == 0) {
           platform::CloseFile(file);
           platform::DeleteFile(path);
         }

@@ -88,27 +88,21 @@ std::string HostPath(const std::string& dosPath) {
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
-  std::string result;
-  std::size_t pos = 0;
-  if (!path.empty() && path[0] == '/') {
-    result = "/";
-    pos = 1;
-  }
-  while (pos <= path.size()) {
-    std::size_t slash = path.find('/', pos);
-    if (slash == std::string::npos) slash = path.size();
-    std::string name = path.substr(pos, slash - pos);
-    pos = slash + 1;
-    if (name.empty()) continue;
-    std::string dir = result.empty() ? "." : result;
-    std::string candidate = (result.empty() || result == "/") ? result + name : result + "/" + name;
-    if (name != "." && name != ".." && !Exists(candidate)) {
-      std::string entry = FindEntry(dir, name);
-      candidate = (result.empty() || result == "/") ? result + entry : result + "/" + entry;
-    }
-    result = candidate;
-  }
-  return result.empty() ? "." : result;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty()) return ".";
+  // A path that exists as written needs no search: the usual case, one call.
+  if (Exists(path)) return path;
+  // Otherwise the directory first, then this name in it, whatever its case.
+  std::size_t slash = path.find_last_of('/');
+  std::string parent = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string dir = parent.empty() ? "" : parent == "/" ? "/" : HostPath(parent);
+  auto join = [&dir](const std::string& entry) {
+    return dir.empty() ? entry : dir == "/" ? "/" + entry : dir + "/" + entry;
+  };
+  std::string candidate = join(name);
+  if (name == "." || name == ".." || Exists(candidate)) return candidate;
+  return join(FindEntry(dir, name));
 }
 
 bool CanRead(const std::string& dosPath) {
@@ -152,28 +146,36 @@ File::~File() {
   if (fd >= 0) ::close(fd);
 }
 
-File OpenFile(const std::string& dosPath, OpenMode mode) {
-  int flags = O_CLOEXEC;
-  switch (mode) {
-    case OpenMode::kRead:
-      flags |= O_RDONLY;
-      break;
-    case OpenMode::kReadWrite:
-      flags |= O_RDWR;
-      break;
-    case OpenMode::kCreate:
-      flags |= O_WRONLY | O_CREAT | O_TRUNC;
-      break;
-    case OpenMode::kAppendCreate:
-      flags |= O_RDWR | O_CREAT;
-      break;
-  }
+File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
   File file;
   file.path = dosPath;
-  file.fd = ::open(HostPath(dosPath).c_str(), flags, 0666);
+  const std::string hostPath = HostPath(dosPath);
+  if (created) *created = false;
+  switch (mode) {
+    case OpenMode::kRead:
+      file.fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+      break;
+    case OpenMode::kReadWrite:
+      file.fd = ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
+      break;
+    case OpenMode::kCreate:
+      file.fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      break;
+    case OpenMode::kAppendCreate:
+      // The file as it is, and only when there is none a new one, so that the
+      // caller knows which it got.
+      file.fd = ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
+      if (file.fd < 0 && errno == ENOENT) {
+        file.fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file.fd >= 0 && created) *created = true;
+        if (file.fd < 0 && errno == EEXIST) file.fd = ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
+      }
+      break;
+  }
   if (file.fd < 0) ThrowErrno(errno, dosPath);
+  // Only a read-only open can give a directory; a writing one fails with EISDIR.
   struct stat st {};
-  if (::fstat(file.fd, &st) == 0 && S_ISDIR(st.st_mode))
+  if (mode == OpenMode::kRead && ::fstat(file.fd, &st) == 0 && S_ISDIR(st.st_mode))
     ThrowFatal("Path/File access error", dosPath);
   return file;
 }

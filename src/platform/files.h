@@ -50,7 +50,8 @@ enum class OpenMode {
   kAppendCreate,  // read and write, created when missing, not emptied
 };
 
-File OpenFile(const std::string& dosPath, OpenMode mode);
+// With created given, it tells whether kAppendCreate made the file.
+File OpenFile(const std::string& dosPath, OpenMode mode, bool* created = nullptr);
 void CloseFile(File& file);
 
 std::int64_t FileLength(const File& file);
