@@ -7,6 +7,7 @@
 
 #include "birthdays/user_file.h"
 #include "messages/writers.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
@@ -171,9 +172,11 @@ void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
   UserRecord record;
   std::string previousRawName;
   std::string progressLine;
+  const bool showProgress = platform::ScreenIsShown();
   for (std::int64_t r = 2; r <= count; ++r) {
     platform::CheckSignal();
-    ShowProgress(r - 1, previousRawName, progressLine);
+    // The progress line is the bulk of a headless run's work, for nobody to see.
+    if (showProgress) ShowProgress(r - 1, previousRawName, progressLine);
     // Most records are not today's birthdays: of those only the raw name and
     // the birth date are ever used.
     const char* bytes = UserRecordBytes(users, r);

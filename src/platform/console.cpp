@@ -266,6 +266,10 @@ void Present(bool force) {
   if (t.taken) Flush(t, hold);
 }
 
+bool ScreenIsShown() {
+  return TheSettings().mode != ConsoleMode::kHeadless;
+}
+
 void EchoText(const std::string& cp437) {
   Settings& settings = TheSettings();
   if (settings.mode == ConsoleMode::kTerminal) return;

@@ -8,6 +8,10 @@ namespace platform {
 // Picks terminal mode when standard output is a terminal, headless otherwise.
 void ChooseConsoleMode();
 
+// False in headless mode, where nobody ever sees the cell screen: work that
+// only draws on it may be left out there.
+bool ScreenIsShown();
+
 // Sends the changed cells to the terminal, at most every 20 ms unless forced.
 void Present(bool force = false);
 
