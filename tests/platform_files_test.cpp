@@ -41,6 +41,10 @@ TEST(HostPath, BackslashesAndLetterCaseAreMappedToTheHost) {
   EXPECT_EQ(platform::HostPath(base + "\\MSGS\\Message.Ctl"), base + "/Msgs/MESSAGE.CTL");
   // A name found nowhere stays as written, so a created file takes it.
   EXPECT_EQ(platform::HostPath(base + "\\msgs\\New.Txt"), base + "/Msgs/New.Txt");
+  // Doubled and trailing separators name the same places.
+  EXPECT_EQ(platform::HostPath(base + "\\msgs\\\\message.ctl"), base + "/Msgs/MESSAGE.CTL");
+  EXPECT_EQ(platform::HostPath(base + "\\MSGS\\"), base + "/Msgs");
+  EXPECT_EQ(platform::HostPath(base + "\\Msgs\\MESSAGE.CTL"), base + "/Msgs/MESSAGE.CTL");
   platform::TextWriter writer = platform::CreateTextWriter(base + "\\MSGS\\message.ctl");
   platform::CloseTextWriter(writer);
   EXPECT_FALSE(
