@@ -168,16 +168,9 @@ void TerminalSize(int& rows, int& cols) {
   }
 }
 
-// Every record's progress clears its line with blanks, so the leading blanks
-// are passed eight at a time.
 std::string TrimBlanks(const std::string& text) {
-  constexpr std::uint64_t kEightBlanks = 0x2020202020202020;
   std::size_t first = 0;
   std::size_t end = text.size();
-  for (std::uint64_t eight; first + 8 <= end; first += 8) {
-    std::memcpy(&eight, text.data() + first, 8);
-    if (eight != kEightBlanks) break;
-  }
   while (first < end && text[first] == ' ') ++first;
   while (end > first && text[end - 1] == ' ') --end;
   return text.substr(first, end - first);
