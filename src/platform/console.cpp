@@ -1,8 +1,6 @@
 #include "platform/console.h"
 
 #include <langinfo.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "platform/settings.h"
+#include "platform/signals.h"
 
 namespace platform {
 
@@ -194,13 +193,7 @@ void Flush(Terminal& t, std::unique_lock<std::recursive_mutex>& screen) {
 }
 
 void FlushEveryInterval(Terminal& t) {
-  // Signals are for the main thread, which ends the run at a safe point.
-  sigset_t mask;
-  sigemptyset(&mask);
-  sigaddset(&mask, SIGINT);
-  sigaddset(&mask, SIGTERM);
-  sigaddset(&mask, SIGHUP);
-  pthread_sigmask(SIG_BLOCK, &mask, nullptr);
+  BlockSignalsInThisThread();
   std::unique_lock wait(t.flusherMutex);
   while (!t.flusherWake.wait_for(wait, kFlushInterval, [&t] { return t.stopFlusher; })) {
     if (!t.changed.load(std::memory_order_relaxed)) continue;

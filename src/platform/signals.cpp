@@ -1,5 +1,6 @@
 #include "platform/signals.h"
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <initializer_list>
@@ -23,6 +24,13 @@ void InstallSignalHandlers() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
   // A log reader that went away must not end the run half-way: the lines are lost, not the work.
   ::signal(SIGPIPE, SIG_IGN);
+}
+
+void BlockSignalsInThisThread() {
+  sigset_t mask;
+  sigemptyset(&mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&mask, signal);
+  pthread_sigmask(SIG_BLOCK, &mask, nullptr);
 }
 
 void CheckSignal() {

@@ -11,6 +11,10 @@ struct Interrupted {
 // Catches the three signals from now on.
 void InstallSignalHandlers();
 
+// For a helper thread: the three signals go to the main thread, which ends
+// the run at a safe point.
+void BlockSignalsInThisThread();
+
 // Throws Interrupted if a signal arrived; otherwise does nothing.
 void CheckSignal();
 

@@ -1,8 +1,5 @@
 #include "platform/time.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -57,13 +54,7 @@ void StartTicker(int intervalMs, void (*tick)()) {
   Ticker& t = TheTicker();
   t.stop = false;
   t.thread = std::thread([&t, intervalMs, tick] {
-    // Signals are for the main thread, which ends the run at a safe point.
-    sigset_t mask;
-    sigemptyset(&mask);
-    sigaddset(&mask, SIGINT);
-    sigaddset(&mask, SIGTERM);
-    sigaddset(&mask, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &mask, nullptr);
+    BlockSignalsInThisThread();
     std::unique_lock lock(t.mutex);
     while (!t.stop) {
       lock.unlock();
