@@ -100,6 +100,25 @@ TEST(StartupTerminal, MissingGtpathBeepsPrintsAtItsRowsAndRestoresTheTerminal) {
       std::string::npos);
 }
 
+TEST(StartupTerminal, MissingPvkpathPrintsAtRowsTwelveAndFourteen) {
+  TempDir dir;
+  RunOptions options;
+  options.terminal = true;
+  options.env = {"GTPATH=" + dir.str()};
+  auto result = RunBinary(CANDELA_BINARY, options);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(Count(result.out, "\a"), 3u);
+  // 45 characters from column 40 - 22 = 18; 60 characters from column 40 - 30 = 10.
+  EXPECT_NE(
+      result.out.find("\x1b[12;18H\x1b[0;97;41m  The PVKPATH Evironment variable is not SET "),
+      std::string::npos);
+  EXPECT_NE(
+      result.out.find("\x1b[14;10H  Place 'SET PVKPATH=drive:\\path' in your AUTOEXEC.BAT file "),
+      std::string::npos);
+  ExpectTerminalRestored(result.out);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+}
+
 TEST(StartupTerminal, AFatalErrorRestoresTheTerminalBeforeItsReport) {
   TempDir dir;
   RunOptions options;
