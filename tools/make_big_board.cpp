@@ -7,53 +7,33 @@
 // directory DIR/candela, two message areas with a few earlier messages under
 // DIR/msgs, and an empty bulletin directory DIR/bulletins. Standard output
 // gets the two variables that point CANDELA at the board, ready for eval.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "messages/base.h"
+#include "board_kit.h"
 #include "platform/files.h"
-#include "platform/time.h"
-#include "sample_calendar.h"
 
 namespace {
 
-using sample::AddDays;
-using sample::Date;
+using board_kit::AddDays;
+using board_kit::AppendUserRecord;
+using board_kit::CompactDate;
+using board_kit::Date;
+using board_kit::kUserRecordSize;
+using board_kit::Lines;
+using board_kit::WriteWholeFile;
+
+constexpr char kMaker[] = "make_big_board";
 
 const std::string kSysopName = "Stan Hargreaves";
 const std::string kBulletinName = "birthday";
 const std::string kFilter = "10 20 30";
-
-constexpr int kUserRecordSize = 512;
 // The user file is written in pieces of this many records, so that the
 // maker's own memory stays small whatever the count.
 constexpr int kRecordsPerWrite = 2048;
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-std::string Digits(int value, int width) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
-  return text;
-}
-
-std::string CompactDate(const Date& date) {
-  return Digits(date.year, 4) + Digits(date.month, 2) + Digits(date.day, 2);
-}
-
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  platform::File file = platform::OpenFile(path, platform::OpenMode::kCreate);
-  platform::WriteAt(file, 0, bytes);
-  platform::CloseFile(file);
-}
 
 // ---------------------------------------------------------------- users
 
@@ -88,39 +68,10 @@ const char* Pick(const T (&list)[N], long index) {
   return list[static_cast<std::size_t>(index) % N];
 }
 
-void PutField(char* record, std::size_t at, std::size_t width, const std::string& text) {
-  text.copy(record + at, text.size() < width ? text.size() : width);
-}
-
-// A 512-byte record: the fields CANDELA reads, NUL everywhere else.
-void PutUserRecord(std::string& bytes, const std::string& name, const std::string& activityDate,
-                   const std::string& city, const std::string& level,
-                   const std::string& birthDate) {
-  std::size_t start = bytes.size();
-  bytes.resize(start + kUserRecordSize, '\0');
-  char* record = bytes.data() + start;
-  PutField(record, 1, 31, name);
-  PutField(record, 47, 9, activityDate);
-  PutField(record, 104, 31, city);
-  PutField(record, 177, 4, level);
-  PutField(record, 368, 9, birthDate);
-}
-
-// A birthday on today's day in the given year; a 29 February birthday needs a leap year.
-Date BirthdayToday(const Date& today, int year) {
-  if (today.month == 2 && today.day == 29) {
-    while (!sample::IsLeapYear(year)) --year;
-  }
-  return Date{year, today.month, today.day};
-}
-
 // A birthday between a day and a year away from today, never today itself.
 Date OtherBirthday(const Date& today, long index) {
-  Date day = AddDays(today, 1 + static_cast<int>((index * 53) % 363));
-  Date birth{1940 + static_cast<int>((index * 17) % 65), day.month, day.day};
-  if (birth.month == 2 && birth.day == 29 && !sample::IsLeapYear(birth.year)) birth.day = 28;
-  if (birth.month == today.month && birth.day == today.day) birth.day = birth.day == 1 ? 2 : 1;
-  return birth;
+  return board_kit::BirthdayAway(today, 1 + static_cast<int>((index * 53) % 363),
+                                 1940 + static_cast<int>((index * 17) % 65));
 }
 
 struct Counts {
@@ -137,13 +88,14 @@ void PutUser(std::string& bytes, const Date& today, long r, long every, Counts& 
   std::string city = Pick(kCities, r / 3);
   if (r % every != 0) {
     int daysAgo = static_cast<int>((r * 13) % 400);
-    PutUserRecord(bytes, name, CompactDate(AddDays(today, -daysAgo)), city, Pick(kLevels, r),
-                  CompactDate(OtherBirthday(today, r)));
+    AppendUserRecord(bytes, name, CompactDate(AddDays(today, -daysAgo)), city, Pick(kLevels, r),
+                     CompactDate(OtherBirthday(today, r)));
     return;
   }
   long nth = r / every;
   ++counts.birthdays;
-  std::string birthDate = CompactDate(BirthdayToday(today, 1930 + static_cast<int>(nth % 70)));
+  std::string birthDate =
+      CompactDate(board_kit::BirthdayToday(today, 1930 + static_cast<int>(nth % 70)));
   std::string level = nth % 3 == 0 ? "10" : nth % 3 == 1 ? "20" : "30";
   int daysAgo = static_cast<int>(nth % 150);
   if (nth % 2 == 0) {
@@ -153,7 +105,7 @@ void PutUser(std::string& bytes, const Date& today, long r, long every, Counts& 
   } else {
     level = "50";
   }
-  PutUserRecord(bytes, name, CompactDate(AddDays(today, -daysAgo)), city, level, birthDate);
+  AppendUserRecord(bytes, name, CompactDate(AddDays(today, -daysAgo)), city, level, birthDate);
 }
 
 Counts WriteUserFile(const std::string& path, const Date& today, long records, long every) {
@@ -162,7 +114,7 @@ Counts WriteUserFile(const std::string& path, const Date& today, long records, l
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(kRecordsPerWrite) * kUserRecordSize);
   // Record 1 looks like a user whose birthday is today, but the scan never reads it.
-  PutUserRecord(bytes, "GT USER FILE HEADER", CompactDate(today), "", "255", CompactDate(today));
+  AppendUserRecord(bytes, "GT USER FILE HEADER", CompactDate(today), "", "255", CompactDate(today));
   std::int64_t offset = 0;
   for (long r = 2; r <= records; ++r) {
     PutUser(bytes, today, r, every, counts);
@@ -179,64 +131,33 @@ Counts WriteUserFile(const std::string& path, const Date& today, long records, l
 
 // ---------------------------------------------------------------- message areas
 
-// An area holding a few earlier messages, numbered from 1; the last text file
-// ends with a 1Ah mark.
-void MakeArea(const std::string& area, const std::vector<std::string>& subjects,
-              const Date& today) {
-  std::string control;
-  std::string texts;
+// A few earlier messages from Jane to the sysop, one on each subject, three
+// days apart; fewer than ten, so all in the area's first text file.
+std::vector<board_kit::AreaMessage> JanesMessages(const std::vector<std::string>& subjects) {
+  std::vector<board_kit::AreaMessage> messages;
   int number = 0;
   for (const std::string& subject : subjects) {
     ++number;
-    Date posted = AddDays(today, -3 * number);
-    candela::HeaderRecord header;
-    header.number = number;
-    header.sender = "Jane Citizen";
-    header.recipient = kSysopName;
-    header.subject = subject;
-    std::string date =
-        Digits(posted.month, 2) + "-" + Digits(posted.day, 2) + "-" + Digits(posted.year % 100, 2);
-    if (date[0] == '0') date[0] = ' ';
-    header.date = date;
-    header.time = candela::PostingTime(20, 5 * number);
-    header.weekday = sample::Weekday(posted) + 1;
-    control += candela::EncodeHeaderRecord(header);
-    texts += Lines({candela::OpeningLine(number), "Hi Stan,", "", subject + "?", "", "Jane"});
+    std::vector<std::string> body = {"Hi Stan,", "", subject + "?", "", "Jane"};
+    messages.push_back({"Jane Citizen", kSysopName, subject, 3 * number, 20, 5 * number, body});
   }
-  WriteWholeFile(candela::ControlFilePath(area), control);
-  // Fewer than ten messages: all in the first text file.
-  WriteWholeFile(candela::TextFilePath(area, candela::TextFileName(1)), texts + '\x1A');
+  return messages;
 }
 
 // ---------------------------------------------------------------- the board
 
-// The text cut or padded with blanks to exactly width characters.
-std::string Column(const std::string& text, std::size_t width) {
-  std::string cell = text.substr(0, width);
-  cell.resize(width, ' ');
-  return cell;
-}
-
-// The board's node-list line: address in columns 1-7, place in 9-41, board
-// name in 42-61 and sysop in 63-80.
-std::string NodeLine() {
-  return Column("712/101", 8) + Column("Sydney, NSW", 33) + Column("Big Board BBS", 20) + " " +
-         Column(kSysopName, 18) + " 61-2-5550-0101";
-}
-
-struct BoardDirs {
-  std::string host, program, sysopArea, generalArea, bulletins;
-};
-
-Counts MakeBoard(const BoardDirs& dirs, const Date& today, long records, long every) {
+Counts MakeBoard(const board_kit::BoardDirs& dirs, const Date& today, long records, long every) {
   WriteWholeFile(dirs.host + "/gt.cnf", Lines({"; GT host configuration", "LR " + dirs.bulletins}));
   WriteWholeFile(dirs.host + "/SCHEDULE.BBS", Lines({"NET=712", "NODE=101", "EVENT=0005 CANDELA"}));
   WriteWholeFile(dirs.host + "/sysop.bbs", Lines({"Sysop's page", "  Sysop ... " + kSysopName}));
-  WriteWholeFile(dirs.host + "/NODELIST.BBS", Lines({NodeLine()}));
+  WriteWholeFile(dirs.host + "/NODELIST.BBS",
+                 Lines({board_kit::NodeLine("712/101", "Sydney, NSW", "Big Board BBS", kSysopName,
+                                            "61-2-5550-0101")}));
   WriteWholeFile(dirs.program + "/candela.cfg",
-                 Lines({dirs.sysopArea, dirs.generalArea, dirs.bulletins, kBulletinName, kFilter}));
-  MakeArea(dirs.sysopArea, {"Access upgrade", "Mail schedule"}, today);
-  MakeArea(dirs.generalArea, {"Welcome", "Modem for sale", "Cricket on Saturday"}, today);
+                 board_kit::ProgramConfiguration(dirs, kBulletinName, kFilter));
+  board_kit::MakeArea(dirs.sysopArea, JanesMessages({"Access upgrade", "Mail schedule"}), today);
+  board_kit::MakeArea(dirs.generalArea,
+                      JanesMessages({"Welcome", "Modem for sale", "Cricket on Saturday"}), today);
   return WriteUserFile(dirs.host + "/_user.ctl", today, records, every);
 }
 
@@ -247,15 +168,9 @@ long Count(const char* text) {
   return end != text && *end == '\0' && value > 0 ? value : 0;
 }
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "make_big_board: %s\n", message.c_str());
-  return 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  namespace fs = std::filesystem;
   long records = argc >= 3 ? Count(argv[2]) : 0;
   long every = argc == 4 ? Count(argv[3]) : 100;
   if (argc < 3 || argc > 4 || argv[1][0] == '\0' || records < 1 || every < 1) {
@@ -266,42 +181,21 @@ int main(int argc, char** argv) {
                  "greeted, and prints the GTPATH and PVKPATH settings for it, for eval.\n");
     return 2;
   }
-  std::error_code error;
-  fs::path dir = fs::absolute(argv[1], error).lexically_normal();
-  if (error) return Fail(std::string(argv[1]) + ": " + error.message());
-  if (dir.has_relative_path() && dir.filename().empty()) dir = dir.parent_path();
-  std::string root = dir.string();
-  // Board paths are read the DOS way, and candela.cfg's lines are read trimmed.
-  for (char c : root) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                 c == '/' || c == '.' || c == '_' || c == '-';
-    if (!plain) return Fail("'" + root + "': use a path of letters, digits and / . _ - only");
-  }
-  if (fs::exists(dir, error)) {
-    if (!fs::is_directory(dir, error)) return Fail(root + " exists and is not a directory");
-    if (!fs::is_empty(dir, error) || error)
-      return Fail(root + " is not empty; refusing to overwrite it");
-  }
-  BoardDirs dirs{root + "/gt", root + "/candela", root + "/msgs/sysop", root + "/msgs/general",
-                 root + "/bulletins"};
-  for (const std::string& made : {dirs.host, dirs.program, dirs.sysopArea + "/GTMSGS",
-                                  dirs.generalArea + "/GTMSGS", dirs.bulletins}) {
-    fs::create_directories(made, error);
-    if (error) return Fail(made + ": " + error.message());
-  }
+  board_kit::BoardDirs dirs;
+  std::string problem = board_kit::MakeBoardDirs(argv[1], dirs);
+  if (!problem.empty()) return board_kit::Fail(kMaker, problem);
 
-  platform::DateTime now = platform::Now();
-  Date today{now.year, now.month, now.day};
+  Date today = board_kit::Today();
   Counts counts;
   try {
     counts = MakeBoard(dirs, today, records, every);
   } catch (const platform::FatalError& fatal) {
-    return Fail(fatal.words + ": " + fatal.path);
+    return board_kit::Fail(kMaker, fatal.words + ": " + fatal.path);
   }
-  std::fprintf(
-      stderr, "Board for %s in %s: %ld records, %ld birthdays today, %ld of them to be greeted.\n",
-      (Digits(today.day, 2) + "/" + Digits(today.month, 2) + "/" + Digits(today.year, 4)).c_str(),
-      root.c_str(), records, counts.birthdays, counts.greeted);
-  std::printf("export GTPATH=%s\nexport PVKPATH=%s\n", dirs.host.c_str(), dirs.program.c_str());
+  std::fprintf(stderr,
+               "Board for %s in %s: %ld records, %ld birthdays today, %ld of them to be greeted.\n",
+               board_kit::ShownDate(today).c_str(), dirs.root.c_str(), records, counts.birthdays,
+               counts.greeted);
+  board_kit::PrintSettings(dirs);
   return 0;
 }

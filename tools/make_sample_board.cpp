@@ -3,23 +3,26 @@
 // directory DIR/candela, two message areas with earlier messages under
 // DIR/msgs, and an empty bulletin directory DIR/bulletins. Standard output
 // gets the two variables that point CANDELA at the board, ready for eval.
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "messages/base.h"
+#include "board_kit.h"
 #include "platform/files.h"
-#include "platform/time.h"
-#include "sample_calendar.h"
 #include "text/mixed.h"
 
 namespace {
 
-using sample::AddDays;
-using sample::Date;
+using board_kit::AddDays;
+using board_kit::AppendUserRecord;
+using board_kit::AreaMessage;
+using board_kit::CompactDate;
+using board_kit::Date;
+using board_kit::Lines;
+using board_kit::NodeLine;
+using board_kit::WriteWholeFile;
+
+constexpr char kMaker[] = "make_sample_board";
 
 const std::string kBoardName = "Southern Cross BBS";
 const std::string kSysopName = "Stan Hargreaves";
@@ -27,47 +30,6 @@ const std::string kNet = "712";
 const std::string kNode = "101";
 const std::string kBulletinName = "birthday";
 const std::string kFilter = "10 20 30";
-
-constexpr int kUserRecordSize = 512;
-
-// ---------------------------------------------------------------- text helpers
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-// The text cut or padded with blanks to exactly width characters.
-std::string Column(const std::string& text, std::size_t width) {
-  std::string cell = text.substr(0, width);
-  cell.resize(width, ' ');
-  return cell;
-}
-
-std::string Digits(int value, int width) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
-  return text;
-}
-
-std::string CompactDate(const Date& date) {
-  return Digits(date.year, 4) + Digits(date.month, 2) + Digits(date.day, 2);
-}
-
-// "MM-DD-YY", the month's leading zero written as a blank.
-std::string HeaderDate(const Date& date) {
-  std::string text =
-      Digits(date.month, 2) + "-" + Digits(date.day, 2) + "-" + Digits(date.year % 100, 2);
-  if (text[0] == '0') text[0] = ' ';
-  return text;
-}
-
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  platform::File file = platform::OpenFile(path, platform::OpenMode::kCreate);
-  platform::WriteAt(file, 0, bytes);
-  platform::CloseFile(file);
-}
 
 // ---------------------------------------------------------------- host files
 
@@ -95,14 +57,6 @@ std::string SysopPage() {
       "",
       "Birthday greetings and bulletins are made every night at five past midnight.",
   });
-}
-
-// One node-list line: address in columns 1-7, place in 9-41, board name in
-// 42-61 (column 62 is blank, so the name stops there) and sysop in 63-80.
-std::string NodeLine(const std::string& address, const std::string& place, const std::string& board,
-                     const std::string& sysop, const std::string& phone) {
-  return Column(address, 8) + Column(place, 33) + Column(board, 20) + " " + Column(sysop, 18) +
-         " " + phone;
 }
 
 std::string NodeList() {
@@ -157,55 +111,26 @@ const char* const kOtherUsers[][2] = {
     {"Georgia Morris", "Lismore, NSW 2480"},     {"Ryan O'Connor", "Bathurst, NSW 2795"},
 };
 
-void PutField(std::string& record, std::size_t at, std::size_t width, const std::string& text) {
-  record.replace(at, std::min(text.size(), width), text, 0, width);
-}
-
-// A 512-byte record: the fields CANDELA reads, NUL everywhere else.
-std::string UserRecord(const std::string& name, const std::string& activityDate,
-                       const std::string& city, const std::string& level,
-                       const std::string& birthDate) {
-  std::string record(kUserRecordSize, '\0');
-  PutField(record, 1, 31, name);
-  PutField(record, 47, 9, activityDate);
-  PutField(record, 104, 31, city);
-  PutField(record, 177, 4, level);
-  PutField(record, 368, 9, birthDate);
-  return record;
-}
-
-// A birthday on today's day in the given year; a 29 February birthday needs a leap year.
-Date BirthdayToday(const Date& today, int year) {
-  if (today.month == 2 && today.day == 29) {
-    while (!sample::IsLeapYear(year)) --year;
-  }
-  return Date{year, today.month, today.day};
-}
-
 // A birthday between a week and a year away from today, never today itself.
 Date OtherBirthday(const Date& today, int index) {
-  Date day = AddDays(today, 7 + (index * 53) % 340);
-  Date birth{1948 + (index * 17) % 53, day.month, day.day};
-  if (birth.month == 2 && birth.day == 29 && !sample::IsLeapYear(birth.year)) birth.day = 28;
-  if (birth.month == today.month && birth.day == today.day) birth.day = birth.day == 1 ? 2 : 1;
-  return birth;
+  return board_kit::BirthdayAway(today, 7 + (index * 53) % 340, 1948 + (index * 17) % 53);
 }
 
 std::string UserFile(const Date& today) {
   // Record 1 looks like a user whose birthday is today, but the scan never reads it.
-  std::string bytes =
-      UserRecord("GT USER FILE HEADER", CompactDate(today), "", "255", CompactDate(today));
+  std::string bytes;
+  AppendUserRecord(bytes, "GT USER FILE HEADER", CompactDate(today), "", "255", CompactDate(today));
   for (const BirthdayUser& user : kBirthdayUsers) {
-    bytes += UserRecord(user.name, CompactDate(AddDays(today, -user.activeDaysAgo)), user.city,
-                        user.level, CompactDate(BirthdayToday(today, user.birthYear)));
+    AppendUserRecord(bytes, user.name, CompactDate(AddDays(today, -user.activeDaysAgo)), user.city,
+                     user.level, CompactDate(board_kit::BirthdayToday(today, user.birthYear)));
   }
   const char* const levels[] = {"99", "30", "20", "10", "20", "30", "50", "10"};
   int index = 0;
   for (const auto& user : kOtherUsers) {
     // Mostly recent callers; every ninth has not called for most of a year.
     int daysAgo = index % 9 == 8 ? 240 + index : (index * 13) % 150;
-    bytes += UserRecord(user[0], CompactDate(AddDays(today, -daysAgo)), user[1], levels[index % 8],
-                        CompactDate(OtherBirthday(today, index)));
+    AppendUserRecord(bytes, user[0], CompactDate(AddDays(today, -daysAgo)), user[1],
+                     levels[index % 8], CompactDate(OtherBirthday(today, index)));
     ++index;
   }
   return bytes;
@@ -226,19 +151,9 @@ int GreetedCount() {
 
 // ---------------------------------------------------------------- message areas
 
-struct SampleMessage {
-  std::string sender;
-  std::string recipient;
-  std::string subject;
-  int daysAgo;
-  int hour;
-  int minute;
-  std::vector<std::string> body;
-};
-
 // clang-format off
 // Sender, recipient, subject; posted so many days ago at hour:minute; the text.
-const std::vector<SampleMessage> kSysopMessages = {
+const std::vector<AreaMessage> kSysopMessages = {
     {"Jane Citizen", kSysopName, "Access upgrade?", 21, 19, 42,
      {"Hi Stan,", "", "I have been calling for a month now. Could I have level 20",
       "for the file areas?", "", "Thanks, Jane"}},
@@ -250,7 +165,7 @@ const std::vector<SampleMessage> kSysopMessages = {
 };
 
 // Twelve messages: the texts fill 00001.MES and begin 00002.MES.
-const std::vector<SampleMessage> kGeneralMessages = {
+const std::vector<AreaMessage> kGeneralMessages = {
     {kSysopName, "All", "Welcome to the new board", 60, 9, 5,
      {"Welcome, everyone, to the general area.", "Keep it friendly.", "", "Stan"}},
     {"Liam Murphy", "All", "Modem for sale", 55, 20, 12,
@@ -279,81 +194,23 @@ const std::vector<SampleMessage> kGeneralMessages = {
 };
 // clang-format on
 
-// An area: MESSAGE.CTL with a header per message, numbered from 1, and the
-// texts in GTMSGS, ten to a file; the last text file ends with a 1Ah mark.
-void MakeArea(const std::string& area, const std::vector<SampleMessage>& messages,
-              const Date& today) {
-  std::string control;
-  std::vector<std::pair<std::string, std::string>> textFiles;  // name, bytes
-  int number = 0;
-  for (const SampleMessage& message : messages) {
-    ++number;
-    Date posted = AddDays(today, -message.daysAgo);
-    candela::HeaderRecord header;
-    header.number = number;
-    header.sender = message.sender;
-    header.recipient = message.recipient;
-    header.subject = message.subject;
-    header.date = HeaderDate(posted);
-    header.time = candela::PostingTime(message.hour, message.minute);
-    header.weekday = sample::Weekday(posted) + 1;
-    control += candela::EncodeHeaderRecord(header);
-
-    std::string name = candela::TextFileName(number);
-    if (textFiles.empty() || textFiles.back().first != name) textFiles.push_back({name, ""});
-    std::vector<std::string> text = {candela::OpeningLine(number)};
-    text.insert(text.end(), message.body.begin(), message.body.end());
-    textFiles.back().second += Lines(text);
-  }
-  if (!textFiles.empty()) textFiles.back().second += '\x1A';
-
-  WriteWholeFile(candela::ControlFilePath(area), control);
-  for (const auto& [name, bytes] : textFiles) {
-    WriteWholeFile(candela::TextFilePath(area, name), bytes);
-  }
-}
-
 // ---------------------------------------------------------------- the board
 
-struct BoardDirs {
-  std::string host, program, sysopArea, generalArea, bulletins;
-};
-
-void MakeBoard(const BoardDirs& dirs, const Date& today) {
+void MakeBoard(const board_kit::BoardDirs& dirs, const Date& today) {
   WriteWholeFile(dirs.host + "/gt.cnf", HostConfiguration(dirs.bulletins));
   WriteWholeFile(dirs.host + "/SCHEDULE.BBS", Schedule());
   WriteWholeFile(dirs.host + "/sysop.bbs", SysopPage());
   WriteWholeFile(dirs.host + "/NODELIST.BBS", NodeList());
   WriteWholeFile(dirs.host + "/_user.ctl", UserFile(today));
   WriteWholeFile(dirs.program + "/candela.cfg",
-                 Lines({dirs.sysopArea, dirs.generalArea, dirs.bulletins, kBulletinName, kFilter}));
-  MakeArea(dirs.sysopArea, kSysopMessages, today);
-  MakeArea(dirs.generalArea, kGeneralMessages, today);
-}
-
-// The value as one shell word: quoted unless it is plainly safe.
-std::string ShellWord(const std::string& value) {
-  bool safe = !value.empty();
-  for (char c : value) {
-    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                 c == '/' || c == '.' || c == '_' || c == '-' || c == '+' || c == ',' || c == ':';
-    safe = safe && plain;
-  }
-  if (safe) return value;
-  std::string quoted = "'";
-  for (char c : value) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "make_sample_board: %s\n", message.c_str());
-  return 1;
+                 board_kit::ProgramConfiguration(dirs, kBulletinName, kFilter));
+  board_kit::MakeArea(dirs.sysopArea, kSysopMessages, today);
+  board_kit::MakeArea(dirs.generalArea, kGeneralMessages, today);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  namespace fs = std::filesystem;
   if (argc != 2 || argv[1][0] == '\0') {
     std::fprintf(stderr,
                  "usage: make_sample_board DIR\n"
@@ -361,43 +218,20 @@ int main(int argc, char** argv) {
                  "GTPATH and PVKPATH settings for it, for use with eval.\n");
     return 2;
   }
-  std::error_code error;
-  fs::path dir = fs::absolute(argv[1], error).lexically_normal();
-  if (error) return Fail(std::string(argv[1]) + ": " + error.message());
-  if (dir.has_relative_path() && dir.filename().empty()) dir = dir.parent_path();
-  std::string root = dir.string();
-  // Board paths are read the DOS way, where a backslash separates directories.
-  if (root.find('\\') != std::string::npos)
-    return Fail(root + ": a backslash cannot be in the path");
-  // candela.cfg holds the paths as lines that are read trimmed.
-  if (root.back() == ' ') return Fail("'" + root + "': a blank cannot end the path");
+  board_kit::BoardDirs dirs;
+  std::string problem = board_kit::MakeBoardDirs(argv[1], dirs);
+  if (!problem.empty()) return board_kit::Fail(kMaker, problem);
 
-  if (fs::exists(dir, error)) {
-    if (!fs::is_directory(dir, error)) return Fail(root + " exists and is not a directory");
-    if (!fs::is_empty(dir, error) || error)
-      return Fail(root + " is not empty; refusing to overwrite it");
-  }
-  BoardDirs dirs{root + "/gt", root + "/candela", root + "/msgs/sysop", root + "/msgs/general",
-                 root + "/bulletins"};
-  for (const std::string& made : {dirs.host, dirs.program, dirs.sysopArea + "/GTMSGS",
-                                  dirs.generalArea + "/GTMSGS", dirs.bulletins}) {
-    fs::create_directories(made, error);
-    if (error) return Fail(made + ": " + error.message());
-  }
-
-  platform::DateTime now = platform::Now();
-  Date today{now.year, now.month, now.day};
+  Date today = board_kit::Today();
   try {
     MakeBoard(dirs, today);
   } catch (const platform::FatalError& fatal) {
-    return Fail(fatal.words + ": " + fatal.path);
+    return board_kit::Fail(kMaker, fatal.words + ": " + fatal.path);
   }
 
-  std::fprintf(
-      stderr, "Sample board for %s in %s: %d birthdays today, %d of them to be greeted.\n",
-      (Digits(today.day, 2) + "/" + Digits(today.month, 2) + "/" + Digits(today.year, 4)).c_str(),
-      root.c_str(), BirthdayCount(), GreetedCount());
-  std::printf("export GTPATH=%s\nexport PVKPATH=%s\n", ShellWord(dirs.host).c_str(),
-              ShellWord(dirs.program).c_str());
+  std::fprintf(stderr, "Sample board for %s in %s: %d birthdays today, %d of them to be greeted.\n",
+               board_kit::ShownDate(today).c_str(), dirs.root.c_str(), BirthdayCount(),
+               GreetedCount());
+  board_kit::PrintSettings(dirs);
   return 0;
 }
