@@ -127,5 +127,31 @@ TEST(SampleBoard, RefusesADirectoryThatIsNotEmpty) {
   EXPECT_FALSE(fs::exists(dir / "gt"));
 }
 
+// A board path goes into line files read trimmed, with backslashes as separators.
+TEST(SampleBoard, RefusesPathsThatTheBoardsFilesCannotHold) {
+  TempDir dir;
+  struct Case {
+    std::string name;
+    int status;
+  } cases[] = {{"back\\slash", 1}, {"trailing ", 1}, {"new\nline", 1}, {"with blanks inside", 0}};
+  for (const Case& c : cases) {
+    std::string path = (dir / c.name).string();
+    MakerRun run = RunMaker(path);
+    EXPECT_EQ(run.status, c.status) << c.name;
+    EXPECT_EQ(fs::exists(dir / c.name / "gt" / "_user.ctl"), c.status == 0) << c.name;
+  }
+  // The settings printed for a path with blanks are quoted for the shell.
+  std::string command = "bash -c 'eval \"$(\"$0\" \"$1\" 2>/dev/null)\"; printf %s \"$GTPATH\"' '" +
+                        std::string(CANDELA_SAMPLE_BOARD) + "' '" + (dir / "two words").string() +
+                        "'";
+  std::string printed;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) printed.append(buffer, n);
+    ::pclose(pipe);
+  }
+  EXPECT_EQ(printed, (dir / "two words" / "gt").string());
+}
+
 }  // namespace
 }  // namespace candela
