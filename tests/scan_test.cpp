@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
+#include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/settings.h"
 
@@ -153,6 +154,18 @@ TEST(Scan, NoGreetingAreaStillNamesTheUserButPostsNothing) {
   EXPECT_EQ(run.Headers(), 2u);
   for (const std::string& line : platform::TheSettings().echoed)
     EXPECT_EQ(line.find("Writing Msg"), std::string::npos);
+}
+
+TEST(Scan, LinesWrittenBeforeAFailureStayInTheScratchFiles) {
+  ScanRun run(1996, 3, 15);
+  std::filesystem::remove(run.area / "MESSAGE.CTL");
+  run.board.WriteUsers({{"JANE CITIZEN", "19960305", "Hobart", "20", "19700315"},
+                        {"JOHN CITIZEN", "19960305", "Hobart", "20", "19700315"}});
+  EXPECT_THROW(
+      candela::ScanBirthdays(run.settings, run.area.string(), "Sam", "ALL", "15", "03", "1996"),
+      platform::FatalError);
+  EXPECT_EQ(run.Report(), "JANE CITIZEN\r\n");
+  EXPECT_EQ(run.Table(), TableLine("JANE CITIZEN", "Hobart", "26", "20", "Y"));
 }
 
 TEST(Scan, ControlBytesNeverReachTheScratchFiles) {

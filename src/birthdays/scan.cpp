@@ -189,9 +189,13 @@ void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
     // record is tested for activity.
     today.activityYear = platform::Now().year;
     RecordOutcome outcome = ExamineRecord(record, today);
+    // Each birthday's lines go to disk at once: if the run stops later, the
+    // sysop still finds who was listed and greeted before it.
     platform::WriteLine(table, outcome.tableLine);
+    platform::FlushTextWriter(table);
     if (!outcome.greeted) continue;
     platform::WriteLine(report, Printable(outcome.name));
+    platform::FlushTextWriter(report);
     // With no greeting area there is nowhere to post: the bulletins still name the user.
     if (!greetingArea.empty()) Greet(settings, greetingArea, sender, outcome.name);
   }

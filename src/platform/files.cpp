@@ -322,6 +322,10 @@ void WriteLine(TextWriter& writer, const std::string& line) {
   if (writer.buffer.size() >= 65536) Flush(writer);
 }
 
+void FlushTextWriter(TextWriter& writer) {
+  Flush(writer);
+}
+
 void CloseTextWriter(TextWriter& writer) {
   Flush(writer);
   CloseFile(writer.file);

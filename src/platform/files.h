@@ -90,6 +90,8 @@ struct TextWriter {
 TextWriter CreateTextWriter(const std::string& dosPath);
 TextWriter AppendTextWriter(const std::string& dosPath);
 void WriteLine(TextWriter& writer, const std::string& line);
+// Writes what is buffered now, so that it stays even if the run stops later.
+void FlushTextWriter(TextWriter& writer);
 void CloseTextWriter(TextWriter& writer);
 
 }  // namespace platform
