@@ -22,6 +22,8 @@ struct RunOptions {
   // Sends signal once the output holds this text (empty: never).
   std::string signalWhen;
   int signal = SIGTERM;
+  // Sends signal after this many milliseconds (negative: never).
+  int signalAfterMs = -1;
   int timeoutMs = 60000;
   // Pins the binary's clock with faketime, e.g. "2026-03-05 10:00:00".
   std::string fakeTime;
@@ -102,7 +104,8 @@ inline RunResult RunBinary(const std::string& binary, const RunOptions& options)
     fds.push_back({outPipe[0], POLLIN, 0});
     fds.push_back({errPipe[0], POLLIN, 0});
   }
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMs);
+  auto started = std::chrono::steady_clock::now();
+  auto deadline = started + std::chrono::milliseconds(options.timeoutMs);
   bool signalled = false;
   std::size_t open = fds.size();
   while (open > 0) {
@@ -113,6 +116,7 @@ inline RunResult RunBinary(const std::string& binary, const RunOptions& options)
       ::kill(pid, SIGKILL);
       break;
     }
+    if (options.signalAfterMs >= 0 && !signalled) left = std::min<long long>(left, 20);
     if (::poll(fds.data(), fds.size(), static_cast<int>(left)) < 0) continue;
     for (std::size_t i = 0; i < fds.size(); ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -125,6 +129,12 @@ inline RunResult RunBinary(const std::string& binary, const RunOptions& options)
         continue;
       }
       (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+    }
+    if (!signalled && options.signalAfterMs >= 0 &&
+        std::chrono::steady_clock::now() - started >=
+            std::chrono::milliseconds(options.signalAfterMs)) {
+      ::kill(pid, options.signal);
+      signalled = true;
     }
     if (!signalled && !options.signalWhen.empty() &&
         (result.out.find(options.signalWhen) != std::string::npos ||

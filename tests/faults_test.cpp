@@ -1,6 +1,7 @@
 // Faults and bad input, end to end: full disks, missing and read-only
 // directories, broken user and control files, hostile names, and signals.
 // Each ends with a clear report, and the message base stays whole.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -173,7 +174,7 @@ TEST_F(Faults, ControlBytesAnd255sInNamesAndCities) {
 }
 
 TEST_F(Faults, SignalsDuringATerminalRunEndItCleanly) {
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     FaultBoard run;
     RunOptions options = run.Options();
     options.fakeTime = "@1996-03-15 10:30:00";
@@ -193,6 +194,27 @@ TEST_F(Faults, SignalsDuringATerminalRunEndItCleanly) {
 }  // namespace
 
 namespace {
+
+TEST_F(Faults, ASignalEndsAWaitForAnotherPostersLock) {
+  FaultBoard run;
+  std::string before = ReadBytes(run.greetings / "MESSAGE.CTL");
+  // This process holds the greeting area's lock, as another run posting there would (and
+  // must not open the file again meanwhile: closing any of its descriptors drops the lock).
+  int held = ::open((run.greetings / "MESSAGE.CTL").c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(held, F_SETLK, &lock), 0);
+  RunOptions options = run.Options();
+  options.signalAfterMs = 500;
+  options.timeoutMs = 10000;
+  auto result = RunBinary(CANDELA_BINARY, options);
+  ::close(held);
+  EXPECT_EQ(result.status, 128 + SIGTERM);
+  EXPECT_EQ(result.err, "candela: stopped: Terminated\n");
+  EXPECT_EQ(ReadBytes(run.greetings / "MESSAGE.CTL"), before);
+}
 
 TEST_F(Faults, ALogReaderThatGoesAwayDoesNotStopTheRun) {
   FaultBoard run;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/signals.h"
+
 namespace platform {
 
 namespace {
@@ -231,7 +233,12 @@ void LockFile(const File& file) {
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   while (::fcntl(file.fd, F_SETLKW, &lock) != 0) {
-    if (errno == EINTR) continue;
+    // Waiting for another poster to finish: nothing is written yet, so a
+    // signal may end the run here.
+    if (errno == EINTR) {
+      CheckSignal();
+      continue;
+    }
     // A file system without locks: go on unlocked, as the host itself does.
     if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return;
     ThrowErrno(errno, file.path);

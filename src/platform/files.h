@@ -63,6 +63,7 @@ void Truncate(const File& file, std::int64_t length);
 void SyncFile(const File& file);
 
 // An advisory write lock on the whole file, held until released or closed.
+// While it waits for another holder, a signal ends the wait (Interrupted).
 void LockFile(const File& file);
 void UnlockFile(const File& file);
 
