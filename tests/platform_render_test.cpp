@@ -35,6 +35,12 @@ TEST_F(Render, ControlBytesInCellsNeverReachTheTerminal) {
   for (int c = 1; c < 0x20; ++c) controls += static_cast<char>(c);
   controls += '\x7F';
   platform::PutText(3, 1, controls, 0x07);
+  std::string c1;
+  for (int c = 0x80; c < 0xA0; ++c) c1 += static_cast<char>(c);
+  platform::PutText(4, 1,
+                    c1 + "\x9B"
+                         "2J",
+                    0x07);
   for (bool utf8 : {true, false}) {
     std::string out = platform::RenderForTest(utf8);
     // Strip the escape sequences the renderer itself sends; nothing else may be a control byte.
@@ -49,6 +55,10 @@ TEST_F(Render, ControlBytesInCellsNeverReachTheTerminal) {
       rest += out[i];
     }
     for (unsigned char c : rest) EXPECT_FALSE(c < 0x20 || c == 0x7F) << "byte " << int(c);
+    // Nor, to an eight-bit terminal, a C1 control such as 9Bh.
+    if (!utf8) {
+      for (unsigned char c : rest) EXPECT_FALSE(c >= 0x80 && c <= 0x9F) << "byte " << int(c);
+    }
   }
   std::string out = platform::RenderForTest(true);
   EXPECT_NE(out.find("☺☻♥♦"), std::string::npos);

@@ -96,7 +96,9 @@ void AppendSgr(std::string& out, unsigned char attr) {
 void AppendGlyph(std::string& out, unsigned char ch, bool utf8) {
   if (utf8) {
     out += Cp437Glyph(ch);
-  } else if (ch >= 0x20 && ch <= 0xFE && ch != 0x7F) {
+  } else if (ch >= 0x20 && ch <= 0xFE && ch != 0x7F && !(ch >= 0x80 && ch <= 0x9F)) {
+    // 80h-9Fh are C1 controls to an eight-bit terminal (9Bh starts a
+    // sequence): like the C0 range they never go as they are.
     out += static_cast<char>(ch);
   } else {
     out += ch == 0 || ch == 0xFF ? ' ' : '?';
