@@ -1,4 +1,4 @@
-// SIGINT, SIGTERM and SIGHUP end the run cleanly, at a safe point.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT end the run cleanly, at a safe point.
 #pragma once
 
 namespace platform {
@@ -8,10 +8,10 @@ struct Interrupted {
   int signal;
 };
 
-// Catches the three signals from now on.
+// Catches the four signals from now on.
 void InstallSignalHandlers();
 
-// For a helper thread: the three signals go to the main thread, which ends
+// For a helper thread: the four signals go to the main thread, which ends
 // the run at a safe point.
 void BlockSignalsInThisThread();
 

@@ -1,6 +1,7 @@
 // The run sequence: start-up, status screen, the birthday work, the closing screen.
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 #include "birthdays/scan.h"
 #include "messages/writers.h"
@@ -186,6 +187,12 @@ int RunCandela() {
     const char* name = ::strsignal(interrupted.signal);
     platform::ReportError(std::string("candela: stopped: ") + (name ? name : "signal"));
     return 128 + interrupted.signal;
+  } catch (const std::exception& error) {
+    // Nothing else is expected; even so the terminal is given back and the
+    // run reports why it stopped.
+    platform::RestoreTerminal();
+    platform::ReportError(std::string("candela: ") + error.what());
+    return 1;
   }
 }
 
