@@ -2,10 +2,12 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +24,8 @@ struct RunOptions {
   // Sends signal once the output holds this text (empty: never).
   std::string signalWhen;
   int signal = SIGTERM;
+  // Typed into the terminal once the output holds signalWhen, instead of a signal.
+  std::string keys;
   // Sends signal after this many milliseconds (negative: never).
   int signalAfterMs = -1;
   int timeoutMs = 60000;
@@ -35,6 +39,9 @@ struct RunResult {
   std::string out;  // standard output (in a terminal: everything the terminal got)
   std::string err;  // standard error (empty in a terminal)
   int status = -1;  // exit status, or 128 + signal when killed
+  // In a terminal: its settings at the moment signalWhen was seen.
+  bool haveSettings = false;
+  termios settings{};
 };
 
 inline std::string FakeTimeLibrary() {
@@ -139,7 +146,12 @@ inline RunResult RunBinary(const std::string& binary, const RunOptions& options)
     if (!signalled && !options.signalWhen.empty() &&
         (result.out.find(options.signalWhen) != std::string::npos ||
          result.err.find(options.signalWhen) != std::string::npos)) {
-      ::kill(pid, options.signal);
+      if (options.terminal) result.haveSettings = ::tcgetattr(master, &result.settings) == 0;
+      if (options.keys.empty()) {
+        ::kill(pid, options.signal);
+      } else if (::write(master, options.keys.data(), options.keys.size()) < 0) {
+        ADD_FAILURE() << "could not type into the terminal";
+      }
       signalled = true;
     }
   }

@@ -132,6 +132,19 @@ TEST(StartupTerminal, AFatalErrorRestoresTheTerminalBeforeItsReport) {
   EXPECT_GT(report, result.out.rfind("\x1b[?1049l"));
 }
 
+TEST(StartupTerminal, KeysNeitherEchoNorSuspendWhileTheScreenIsDrawn) {
+  RunOptions options;
+  options.terminal = true;
+  options.signalWhen = "Thank You";
+  options.keys = "\x1a";  // Ctrl-Z, which must not stop the run
+  auto result = RunBinary(CANDELA_BINARY, options);
+  EXPECT_EQ(result.status, 1);  // the missing GTPATH, after the whole closing screen
+  ASSERT_TRUE(result.haveSettings);
+  EXPECT_EQ(result.settings.c_lflag & ECHO, 0u);
+  EXPECT_EQ(result.settings.c_cc[VSUSP], _POSIX_VDISABLE);
+  ExpectTerminalRestored(result.out);
+}
+
 TEST(StartupTerminal, SigtermEndsTheRunCleanly) {
   RunOptions options;
   options.terminal = true;

@@ -314,6 +314,9 @@ TerminalGuard::TerminalGuard() {
     t.haveTermios = true;
     termios quiet = t.savedTermios;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
+    // Ctrl-Z would stop the run with the terminal still taken over (its own
+    // screen, no cursor, no echo); the run is short, so it simply goes on.
+    quiet.c_cc[VSUSP] = _POSIX_VDISABLE;
     ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
   }
   // The alternate screen keeps the sysop's terminal contents for afterwards.
