@@ -245,13 +245,6 @@ void LockFile(const File& file) {
   }
 }
 
-void UnlockFile(const File& file) {
-  struct flock lock {};
-  lock.l_type = F_UNLCK;
-  lock.l_whence = SEEK_SET;
-  ::fcntl(file.fd, F_SETLK, &lock);
-}
-
 TextReader OpenTextReader(const std::string& dosPath) {
   TextReader reader;
   reader.file = OpenFile(dosPath, OpenMode::kRead);

@@ -62,10 +62,9 @@ void WriteAt(const File& file, std::int64_t offset, const std::string& bytes);
 void Truncate(const File& file, std::int64_t length);
 void SyncFile(const File& file);
 
-// An advisory write lock on the whole file, held until released or closed.
+// An advisory write lock on the whole file, held until the file is closed.
 // While it waits for another holder, a signal ends the wait (Interrupted).
 void LockFile(const File& file);
-void UnlockFile(const File& file);
 
 // Reads a text file line by line: a line ends at CR LF or a lone LF, a last
 // line without an end counts, and a Ctrl-Z byte ends the file.
