@@ -1,12 +1,20 @@
-// The terminal renderer: what a screen of cells sends to a terminal.
+// The ANSI writer: what a screen of cells sends to a terminal.
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
+#include "platform/ansi_writer.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "test_support.h"
 
 namespace {
+
+// What the writer sends for the whole screen to a terminal that shows nothing yet.
+std::string WriteFresh(bool utf8, int termRows = 25, int termCols = 80) {
+  platform::AnsiWriter fresh;
+  std::lock_guard hold(platform::TheScreen().lock);
+  return platform::WriteChanges(fresh, platform::FrameOf(platform::TheScreen()), utf8, termRows,
+                                termCols);
+}
 
 class Render : public ::testing::Test {
  protected:
@@ -15,7 +23,7 @@ class Render : public ::testing::Test {
 
 TEST_F(Render, BoxGlyphsGoOutAsUtf8) {
   platform::PutText(1, 1, "\xC9\xCD\xBB\xBA\xC8\xBC", 0x07);
-  std::string out = platform::RenderForTest(true);
+  std::string out = WriteFresh(true);
   EXPECT_NE(out.find("╔═╗║╚╝"), std::string::npos);
 }
 
@@ -33,14 +41,14 @@ TEST_F(Render, PcColoursMapToAnsiColours) {
     testing_support::PinMoment(2026, 3, 5);
     platform::PutText(1, 1, "F", static_cast<unsigned char>(c.pc));  // on black
     if (c.background >= 0) platform::PutText(1, 2, "B", static_cast<unsigned char>(c.pc << 4 | 15));
-    std::string out = platform::RenderForTest(true);
+    std::string out = WriteFresh(true);
     EXPECT_NE(out.find("\x1b[0;" + std::to_string(c.foreground) + ";40mF"), std::string::npos);
     if (c.background >= 0) {
       EXPECT_NE(out.find("\x1b[0;97;" + std::to_string(c.background) + "mB"), std::string::npos);
     }
   }
   platform::PutText(1, 3, "Y", 0x9E);  // blinking yellow on blue
-  EXPECT_NE(platform::RenderForTest(true).find("\x1b[0;5;93;44mY"), std::string::npos);
+  EXPECT_NE(WriteFresh(true).find("\x1b[0;5;93;44mY"), std::string::npos);
 }
 
 TEST_F(Render, ControlBytesInCellsNeverReachTheTerminal) {
@@ -55,7 +63,7 @@ TEST_F(Render, ControlBytesInCellsNeverReachTheTerminal) {
                          "2J",
                     0x07);
   for (bool utf8 : {true, false}) {
-    std::string out = platform::RenderForTest(utf8);
+    std::string out = WriteFresh(utf8);
     // Strip the escape sequences the renderer itself sends; nothing else may be a control byte.
     std::string rest;
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -73,7 +81,7 @@ TEST_F(Render, ControlBytesInCellsNeverReachTheTerminal) {
       for (unsigned char c : rest) EXPECT_FALSE(c >= 0x80 && c <= 0x9F) << "byte " << int(c);
     }
   }
-  std::string out = platform::RenderForTest(true);
+  std::string out = WriteFresh(true);
   EXPECT_NE(out.find("☺☻♥♦"), std::string::npos);
   EXPECT_NE(out.find("→←∟↔▲▼⌂"), std::string::npos);
 }
@@ -81,18 +89,18 @@ TEST_F(Render, ControlBytesInCellsNeverReachTheTerminal) {
 TEST_F(Render, CellsBeyondASmallerTerminalAreNotDrawn) {
   platform::PutText(1, 79, "XY", 0x07);
   platform::PutText(25, 1, "Z", 0x07);
-  std::string out = platform::RenderForTest(true, 24, 78);
+  std::string out = WriteFresh(true, 24, 78);
   EXPECT_EQ(out.find('X'), std::string::npos);
   EXPECT_EQ(out.find('Z'), std::string::npos);
-  EXPECT_NE(platform::RenderForTest(true).find("XY"), std::string::npos);
+  EXPECT_NE(WriteFresh(true).find("XY"), std::string::npos);
 }
 
 TEST_F(Render, CursorVisibilityFollowsTheScreen) {
   platform::ShowCursor(false);
-  EXPECT_NE(platform::RenderForTest(true).find("\x1b[?25l"), std::string::npos);
+  EXPECT_NE(WriteFresh(true).find("\x1b[?25l"), std::string::npos);
   platform::ShowCursor(true);
   platform::MoveCursor(20, 1);
-  std::string out = platform::RenderForTest(true);
+  std::string out = WriteFresh(true);
   EXPECT_NE(out.find("\x1b[20;1H\x1b[?25h"), std::string::npos);
 }
 

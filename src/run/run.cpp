@@ -74,7 +74,7 @@ int StartupError(const RunSettings& settings, const std::string& first, int firs
   platform::EchoError(first);
   platform::PutText(secondRow, CentredColumn(40, second), second, 0x4F);
   platform::EchoError(second);
-  platform::Present(true);
+  platform::Present();
   ClosingSequence(settings);
   return 1;
 }

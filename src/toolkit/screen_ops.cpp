@@ -31,7 +31,7 @@ void WipeScreen(int pause, int attr) {
       for (int i = pass; i < platform::kRows * platform::kCols; i += 8)
         s.cells[i] = platform::Cell{' ', static_cast<unsigned char>(attr)};
     }
-    platform::Present();
+    s.changed.store(true, std::memory_order_relaxed);
   }
 }
 
@@ -44,7 +44,7 @@ void ClearToEnd(int below, int attr) {
     int end = below != 0 ? platform::kRows * platform::kCols : s.row * platform::kCols;
     for (int i = start; i < end; ++i) s.cells[i] = platform::Cell{' ', fill};
   }
-  platform::Present();
+  s.changed.store(true, std::memory_order_relaxed);
 }
 
 void DelayMs(int ms) {
