@@ -1,6 +1,5 @@
 // Screen output and pauses of the toolkit.
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "platform/time.h"
@@ -50,20 +49,6 @@ void ClearToEnd(int below, int attr) {
 void DelayMs(int ms) {
   platform::Pause(ms);
   platform::CheckSignal();
-}
-
-int FileExists(const std::string& path) {
-  return platform::CanRead(path) ? -1 : 0;
-}
-
-int StripChars(std::string& text, const std::string& set) {
-  std::string kept;
-  kept.reserve(text.size());
-  for (char c : text) {
-    if (set.find(c) == std::string::npos) kept += c;
-  }
-  text = std::move(kept);
-  return static_cast<int>(text.size());
 }
 
 }  // namespace toolkit
