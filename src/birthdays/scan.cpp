@@ -8,6 +8,7 @@
 #include "birthdays/user_file.h"
 #include "messages/writers.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
@@ -16,6 +17,7 @@
 #include "text/daytime.h"
 #include "text/mixed.h"
 #include "text/number.h"
+#include "text/trim.h"
 #include "toolkit/toolkit.h"
 
 namespace candela {
@@ -36,12 +38,6 @@ std::string Mid(const std::string& text, std::size_t from, std::size_t n) {
   return from > text.size() ? "" : text.substr(from, n);
 }
 
-std::string_view TrimmedView(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // The birthday test: the last four characters of the birth date, trimmed,
 // against today's month and day, trimmed. Asked of every record, so it makes
 // no string.
@@ -53,14 +49,6 @@ bool BirthdayToday(const std::string& birthDate, std::string_view monthDay) {
 
 std::string Blanks(int n) {
   return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : "";
-}
-
-// No user-file byte may break a line, end a file or forge an opening line.
-std::string Printable(std::string line) {
-  for (char& c : line) {
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
-  }
-  return line;
 }
 
 // The decoded city, which the field rule has already trimmed, less its
@@ -152,8 +140,8 @@ RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
   bool levelMatch =
       today.filter == "ALL" || FindPattern(1, today.filter, Trim(record.accessLevel)) > 0;
   outcome.greeted = levelMatch && activityDays <= kActivityDaysAllowed;
-  outcome.tableLine =
-      Printable(TableLine(record.name, city, age, record.accessLevel, outcome.greeted ? "Y" : "N"));
+  outcome.tableLine = platform::ControlsAsQuestionMarks(
+      TableLine(record.name, city, age, record.accessLevel, outcome.greeted ? "Y" : "N"));
   if (outcome.greeted) outcome.name = Trim(record.name);
   return outcome;
 }
@@ -197,7 +185,7 @@ void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
     platform::WriteLine(table, outcome.tableLine);
     platform::FlushTextWriter(table);
     if (!outcome.greeted) continue;
-    platform::WriteLine(report, Printable(outcome.name));
+    platform::WriteLine(report, platform::ControlsAsQuestionMarks(outcome.name));
     platform::FlushTextWriter(report);
     // With no greeting area there is nowhere to post: the bulletins still name the user.
     if (!greetingArea.empty()) Greet(settings, greetingArea, sender, outcome.name);

@@ -6,7 +6,7 @@
 #include "platform/time.h"
 #include "text/centre.h"
 #include "text/mixed.h"
-#include "text/number.h"
+#include "text/trim.h"
 
 namespace candela {
 

@@ -49,8 +49,11 @@ void EchoError(const std::string& cp437) {
 }
 
 void ReportError(const std::string& text) {
-  std::string line;
-  for (unsigned char c : text) line += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+  // DEL too, since the line goes to a terminal.
+  std::string line = ControlsAsQuestionMarks(text);
+  for (char& c : line) {
+    if (c == '\x7F') c = '?';
+  }
   Settings& settings = TheSettings();
   if (settings.mode == ConsoleMode::kMemory) {
     settings.echoedErrors.push_back(line);

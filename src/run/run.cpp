@@ -16,15 +16,13 @@
 #include "screen/pvkbcode.h"
 #include "text/daytime.h"
 #include "text/number.h"
+#include "text/trim.h"
+#include "toolkit/digits.h"
 #include "toolkit/toolkit.h"
 
 namespace candela {
 
 namespace {
-
-std::string TwoDigits(int n) {
-  return std::string(1, static_cast<char>('0' + (n / 10) % 10)) + static_cast<char>('0' + n % 10);
-}
 
 std::string FourDigitYear() {
   return std::to_string(platform::Now().year);
@@ -155,9 +153,9 @@ void ShowPostStatus(const RunSettings& settings, const std::string& recipient) {
 
 void SetDateValues(RunSettings& settings) {
   platform::DateTime now = platform::Now();
-  settings.todayDay = TwoDigits(now.day);
-  settings.todayMonth = TwoDigits(now.month);
-  settings.todayYear2 = TwoDigits(now.year % 100);
+  settings.todayDay = toolkit::TwoDigits(now.day);
+  settings.todayMonth = toolkit::TwoDigits(now.month);
+  settings.todayYear2 = toolkit::TwoDigits(now.year % 100);
   settings.todayYear = std::to_string(now.year);
   settings.todayShort = settings.todayDay + "/" + settings.todayMonth + "/" + settings.todayYear2;
   settings.todayLong = LongDate(static_cast<int>(ReadNumber(settings.todayDay)),

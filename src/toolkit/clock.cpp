@@ -4,6 +4,7 @@
 #include "platform/screen.h"
 #include "platform/settings.h"
 #include "platform/time.h"
+#include "toolkit/digits.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit {
@@ -38,10 +39,6 @@ void DrawClock() {
   std::lock_guard hold(platform::TheScreen().lock);
   c.drawnWidth = text.size();
   platform::PutText(c.row, ClockColumn(c, text.size()), text, c.attr);
-}
-
-std::string TwoDigits(int n) {
-  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
 }
 
 }  // namespace
