@@ -110,7 +110,9 @@ void BM_ScanBirthdays(benchmark::State& state) {
   settings.hostDir = board.hostDir;
   settings.programDir = board.programDir;
   for (auto _ : state) {
-    candela::ScanBirthdays(settings, "", "Sam Sysop", "10 20 30", settings.todayDay,
+    candela::ScanBirthdays({settings.hostDir, settings.programDir, settings.versionText,
+                            settings.todayLong, settings.boardName},
+                           settings.messageNumber, "", "Sam Sysop", "10 20 30", settings.todayDay,
                            settings.todayMonth, settings.todayYear);
   }
   state.SetItemsProcessed(state.iterations() * records);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "messages/writers.h"
+#include "platform/files.h"
 #include "run/candela.h"
 #include "test_support.h"
 
@@ -108,18 +109,21 @@ struct Board {
 candela::NewMessage Greet(Board& board, const std::string& area, const std::string& recipient,
                           const std::string& dateText, char weekday) {
   candela::NewMessage message =
-      candela::AddMessageHeader(board.settings, recipient, area, "Sam Sysop", "Happy Birthday",
-                                dateText, "", weekday, '\x01');
-  candela::WriteGreetingMessage(board.settings, area, message, board.settings.versionText);
+      candela::AddMessageHeader(board.settings.messageNumber, recipient, area, "Sam Sysop",
+                                "Happy Birthday", dateText, "", weekday, '\x01');
+  candela::WriteGreetingMessage(area, message, board.settings.versionText, board.settings.todayLong,
+                                board.settings.boardName);
   return message;
 }
 
 candela::NewMessage List(Board& board, const std::string& area, const std::string& dateText,
                          char weekday) {
   candela::NewMessage message = candela::AddMessageHeader(
-      board.settings, "Sam Sysop", area, "CANDELA v" + board.settings.versionText,
+      board.settings.messageNumber, "Sam Sysop", area, "CANDELA v" + board.settings.versionText,
       "Todays Birthday Listings", dateText, "", weekday, '\x01');
-  candela::WriteListingMessage(board.settings, area, message, board.settings.versionText);
+  candela::WriteListingMessage(
+      area, message, board.settings.versionText,
+      platform::ReadTextLines(board.settings.programDir + "\\msg2sys.lst"));
   return message;
 }
 
@@ -172,10 +176,11 @@ TEST(MessagesPost, TimeAndAddressFields) {
     testing_support::PinMoment(1994, 12, 21, c.hour, c.minute);
     Board board;
     WriteBytes(board.root / "MSGS1" / "MESSAGE.CTL", EarlierRecord(1, 0));
-    candela::NewMessage message =
-        candela::AddMessageHeader(board.settings, "Jane Citizen", board.area, "Sam Sysop",
-                                  "Happy Birthday", "12-21-94", c.address, '\x04', '\x01');
-    candela::WriteGreetingMessage(board.settings, board.area, message, "1.04\xE1");
+    candela::NewMessage message = candela::AddMessageHeader(
+        board.settings.messageNumber, "Jane Citizen", board.area, "Sam Sysop", "Happy Birthday",
+        "12-21-94", c.address, '\x04', '\x01');
+    candela::WriteGreetingMessage(board.area, message, "1.04\xE1", board.settings.todayLong,
+                                  board.settings.boardName);
     std::string record = ReadBytes(board.root / "MSGS1" / "MESSAGE.CTL").substr(128);
     ASSERT_EQ(record.size(), 128u);
     EXPECT_EQ(record.substr(96, 9), std::string("12-21-94\0", 9));
@@ -263,8 +268,8 @@ TEST(MessagesPost, HeaderWithoutTextIsTakenOutAgain) {
   WriteBytes(board.root / "MSGS1" / "MESSAGE.CTL", control);
   {
     candela::NewMessage dropped =
-        candela::AddMessageHeader(board.settings, "Jane Citizen", board.area, "Sam Sysop",
-                                  "Happy Birthday", "12-21-94", "", '\x04', '\x01');
+        candela::AddMessageHeader(board.settings.messageNumber, "Jane Citizen", board.area,
+                                  "Sam Sysop", "Happy Birthday", "12-21-94", "", '\x04', '\x01');
     EXPECT_EQ(ReadBytes(board.root / "MSGS1" / "MESSAGE.CTL").size(), 256u);
   }
   EXPECT_EQ(ReadBytes(board.root / "MSGS1" / "MESSAGE.CTL"), control);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "birthdays/user_file.h"
-#include "messages/writers.h"
+#include "messages/post.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -88,13 +88,19 @@ void ShowProgress(std::int64_t number, const std::string& rawName, std::string& 
   platform::NewLine();
 }
 
-void Greet(RunSettings& settings, const std::string& greetingArea, const std::string& sender,
-           const std::string& name) {
-  MessageDateText date = MessageDate();
-  NewMessage message = AddMessageHeader(settings, name, greetingArea, Trim(sender),
-                                        "Happy Birthday", date.dateText, "", date.weekdayCode, 1);
-  WriteGreetingMessage(settings, greetingArea, message, settings.versionText);
-  ShowPostStatus(settings, name);
+void Greet(const ScanPlaces& places, float& messageNumber, const std::string& greetingArea,
+           const std::string& sender, const std::string& name) {
+  MessageToPost post;
+  post.kind = MessageKind::kGreeting;
+  post.area = greetingArea;
+  post.recipient = name;
+  post.sender = Trim(sender);
+  post.subject = "Happy Birthday";
+  post.date = MessageDate();
+  post.versionText = places.versionText;
+  post.todayLong = places.todayLong;
+  post.boardName = places.boardName;
+  PostMessage(messageNumber, post);
 }
 
 }  // namespace
@@ -146,16 +152,18 @@ RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
   return outcome;
 }
 
-void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
+void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::string& greetingArea,
                    const std::string& sender, const std::string& filter, const std::string& day,
                    const std::string& month, const std::string& year) {
   platform::ShowCursor(false);
   DrawWindow(12, 18, 14, 62, 8, 7, 0, 8, -1, -1, "");
 
   UserFile users;
-  OpenUserFile(users, settings.hostDir);
-  platform::TextWriter report = platform::CreateTextWriter(settings.programDir + "\\candela.rpt");
-  platform::TextWriter table = platform::CreateTextWriter(settings.programDir + "\\msg2sys.lst");
+  OpenUserFile(users, places.hostDir);
+  platform::TextWriter report =
+      platform::CreateTextWriter(places.programDir + "\\" + kListingReportName);
+  platform::TextWriter table =
+      platform::CreateTextWriter(places.programDir + "\\" + kBirthdayTableName);
   const std::int64_t count = UserRecordCount(users);
 
   ScanDay today{day, month, year, filter, 0};
@@ -188,7 +196,7 @@ void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
     platform::WriteLine(report, platform::ControlsAsQuestionMarks(outcome.name));
     platform::FlushTextWriter(report);
     // With no greeting area there is nowhere to post: the bulletins still name the user.
-    if (!greetingArea.empty()) Greet(settings, greetingArea, sender, outcome.name);
+    if (!greetingArea.empty()) Greet(places, messageNumber, greetingArea, sender, outcome.name);
   }
 
   CloseUserFile(users);

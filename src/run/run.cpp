@@ -2,9 +2,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #include "birthdays/scan.h"
-#include "messages/writers.h"
+#include "messages/post.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -96,16 +97,24 @@ void StatusScreen(const RunSettings& settings) {
 }
 
 void PostListing(RunSettings& settings) {
-  MessageDateText date = MessageDate();
-  std::string sysop = Trim(settings.sysopName);
-  NewMessage message =
-      AddMessageHeader(settings, sysop, settings.listingAreaDir, "CANDELA v" + settings.versionText,
-                       "Todays Birthday Listings", date.dateText, "", date.weekdayCode, '\x01');
-  WriteListingMessage(settings, settings.listingAreaDir, message, settings.versionText);
-  ShowPostStatus(settings, sysop);
+  MessageToPost post;
+  post.kind = MessageKind::kListing;
+  post.area = settings.listingAreaDir;
+  post.recipient = Trim(settings.sysopName);
+  post.sender = "CANDELA v" + settings.versionText;
+  post.subject = "Todays Birthday Listings";
+  post.date = MessageDate();
+  post.versionText = settings.versionText;
+  post.tableLines = platform::ReadTextLines(settings.programDir + "\\" + kBirthdayTableName);
+  PostMessage(settings.messageNumber, post);
 }
 
-void DeleteScratchFile(const RunSettings& settings, const char* name) {
+ScanPlaces ScanPlacesOf(const RunSettings& settings) {
+  return ScanPlaces{settings.hostDir, settings.programDir, settings.versionText, settings.todayLong,
+                    settings.boardName};
+}
+
+void DeleteScratchFile(const RunSettings& settings, const std::string& name) {
   std::string path = settings.programDir + "\\" + name;
   if (toolkit::FileExists(path)) platform::DeleteFile(path);
 }
@@ -128,28 +137,21 @@ int RunSequence(RunSettings& settings) {
   ReadConfiguration(settings);
   StatusScreen(settings);
   platform::CheckSignal();
-  ScanBirthdays(settings, settings.greetingAreaDir, settings.sysopName, settings.greetingFilter,
-                settings.todayDay, settings.todayMonth, settings.todayYear);
+  ScanBirthdays(ScanPlacesOf(settings), settings.messageNumber, settings.greetingAreaDir,
+                settings.sysopName, settings.greetingFilter, settings.todayDay, settings.todayMonth,
+                settings.todayYear);
   platform::CheckSignal();
   if (!settings.bulletinDir.empty()) WriteBulletins(settings);
   platform::CheckSignal();
   if (!settings.listingAreaDir.empty()) PostListing(settings);
-  DeleteScratchFile(settings, "msg2sys.lst");
-  DeleteScratchFile(settings, "candela.rpt");
+  DeleteScratchFile(settings, kBirthdayTableName);
+  DeleteScratchFile(settings, kListingReportName);
   toolkit::ClockOnOff(0);
   ClosingSequence(settings);
   return 0;
 }
 
 }  // namespace
-
-void ShowPostStatus(const RunSettings& settings, const std::string& recipient) {
-  toolkit::PrintAt(16, 20, std::string(42, ' '), settings.statusAttr);
-  std::string status = "Writing Msg #" + std::to_string(static_cast<long>(settings.messageNumber)) +
-                       " To " + recipient;
-  toolkit::PrintAt(16, CentredColumn(40, status), status, settings.statusAttr);
-  toolkit::DelayMs(600);
-}
 
 void SetDateValues(RunSettings& settings) {
   platform::DateTime now = platform::Now();
