@@ -191,6 +191,21 @@ TEST_F(Faults, SignalsDuringATerminalRunEndItCleanly) {
   }
 }
 
+TEST_F(Faults, ASignalDuringTheScanLeavesTheLinesWrittenBeforeIt) {
+  FaultBoard run;
+  RunOptions options = run.Options();
+  options.fakeTime = "@1996-03-15 10:30:00";
+  options.terminal = true;  // the pause after the first post is where the signal lands
+  options.signalWhen = "Writing Msg #42";
+  auto result = RunBinary(CANDELA_BINARY, options);
+  ASSERT_EQ(result.status, 128 + SIGTERM);
+  EXPECT_EQ(ReadBytes(run.board.program / "candela.rpt"), "JANE CITIZEN\r\n");
+  std::string table = ReadBytes(run.board.program / "msg2sys.lst");
+  EXPECT_EQ(table.rfind("  JANE CITIZEN ", 0), 0u) << table;
+  EXPECT_EQ(table.find("\r\n"), table.size() - 2) << table;
+  ExpectEveryHeaderHasItsText(run.greetings);
+}
+
 }  // namespace
 
 namespace {

@@ -203,6 +203,27 @@ TEST(Scan, LinesWrittenBeforeAFailureStayInTheScratchFiles) {
   EXPECT_EQ(run.Table(), TableLine("JANE CITIZEN", "Hobart", "26", "20", "Y"));
 }
 
+// The lines are written out in large pieces, and also when a later post fails.
+TEST(Scan, LinesBufferedAfterTheFirstPostStayWhenALaterPostFails) {
+  ScanRun run(1996, 3, 15);
+  run.area = run.board.MakeArea("nearly full", 32766);  // room for one more number
+  run.board.WriteUsers({{"JANE CITIZEN", "19960305", "Hobart", "20", "19700315"},
+                        {"BOB BROWN", "19800101", "Perth", "20", "19700315"},
+                        {"JOHN CITIZEN", "19960305", "Hobart", "20", "19700315"}});
+  try {
+    candela::ScanBirthdays(run.Places(), run.settings.messageNumber, run.area.string(), "Sam",
+                           "ALL", "15", "03", "1996");
+    ADD_FAILURE() << "the second post did not overflow";
+  } catch (const platform::FatalError& error) {
+    EXPECT_EQ(error.words, "Overflow");
+  }
+  EXPECT_EQ(run.Report(), "JANE CITIZEN\r\nJOHN CITIZEN\r\n");
+  EXPECT_EQ(run.Table(), TableLine("JANE CITIZEN", "Hobart", "26", "20", "Y") +
+                             TableLine("BOB BROWN", "Perth", "26", "20", "N") +
+                             TableLine("JOHN CITIZEN", "Hobart", "26", "20", "Y"));
+  EXPECT_EQ(run.Headers(), 3u);
+}
+
 TEST(Scan, ControlBytesNeverReachTheScratchFiles) {
   ScanRun run(1996, 3, 15);
   run.Scan({{"EVIL\x1a\x18SOM1\r\nX", "19960305", "Bad\x1b[2Jtown", "20", "19700315"}}, "ALL");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -131,6 +132,33 @@ TEST(UserFile, FieldTextTrimsBlanksThenDropsEveryNul) {
   }
   const std::string birth = "19700315" + kNul;
   EXPECT_EQ(FieldText(birth.data(), 9), "19700315");
+}
+
+// The scan's birthday test reads the end of the birth date from the bytes;
+// it must be what the field rule gives.
+TEST(UserFile, LastOfBirthDateIsTheEndOfItsFieldText) {
+  const std::string cases[] = {
+      "19700315" + kNul,
+      "700315" + Nuls(3),
+      "1970031" + kNul + "5",
+      "1970 315" + kNul,
+      "197003 5 ",
+      "  03  " + kNul + "  ",
+      "19700" + kNul + kNul + "3" + kNul,
+      "0315" + std::string(5, ' '),
+      " 3" + Nuls(7),
+      Nuls(9),
+      std::string(9, ' '),
+  };
+  for (const std::string& field : cases) {
+    ASSERT_EQ(field.size(), 9u);
+    std::string bytes = RecordBytes{}.Put(368, 9, field).bytes;
+    std::string text = FieldText(field.data(), 9);
+    char last[4];
+    EXPECT_EQ(LastOfBirthDate(bytes.data(), last),
+              text.substr(text.size() - std::min<std::size_t>(4, text.size())))
+        << testing::PrintToString(field);
+  }
 }
 
 struct SizeCase {

@@ -41,10 +41,14 @@ std::string Mid(const std::string& text, std::size_t from, std::size_t n) {
 // The birthday test: the last four characters of the birth date, trimmed,
 // against today's month and day, trimmed. Asked of every record, so it makes
 // no string.
+bool BirthdayToday(std::string_view lastOfBirthDate, std::string_view monthDay) {
+  return TrimmedView(lastOfBirthDate) == monthDay;
+}
+
 bool BirthdayToday(const std::string& birthDate, std::string_view monthDay) {
   std::string_view last = birthDate;
   if (last.size() > 4) last.remove_prefix(last.size() - 4);
-  return TrimmedView(last) == monthDay;
+  return BirthdayToday(last, monthDay);
 }
 
 std::string Blanks(int n) {
@@ -103,6 +107,43 @@ void Greet(const ScanPlaces& places, float& messageNumber, const std::string& gr
   PostMessage(messageNumber, post);
 }
 
+// The scan's two scratch files. Their lines are kept in memory and written
+// in large pieces, not one write per birthday; on every way out of the scan
+// that the process can catch (its end, a fatal error, a signal) what was
+// written so far reaches the files, so the sysop still finds who was listed
+// and greeted before a stop.
+struct ScratchFiles {
+  platform::TextWriter report;
+  platform::TextWriter table;
+
+  explicit ScratchFiles(const std::string& programDir)
+      : report(platform::CreateTextWriter(programDir + "\\" + kListingReportName)),
+        table(platform::CreateTextWriter(programDir + "\\" + kBirthdayTableName)) {}
+  ScratchFiles(const ScratchFiles&) = delete;
+  ScratchFiles& operator=(const ScratchFiles&) = delete;
+
+  // Before the first post: a scratch file that cannot be written stops the
+  // run before anything goes into the message base.
+  void Flush() {
+    platform::FlushTextWriter(table);
+    platform::FlushTextWriter(report);
+  }
+  // The scan's end: a failed write is the run's error.
+  void Close() {
+    platform::CloseTextWriter(report);
+    platform::CloseTextWriter(table);
+  }
+  // Any other way out: the error already on its way is the one reported.
+  ~ScratchFiles() {
+    for (platform::TextWriter* writer : {&table, &report}) {
+      try {
+        platform::FlushTextWriter(*writer);
+      } catch (...) {
+      }
+    }
+  }
+};
+
 }  // namespace
 
 MessageDateText MessageDate() {
@@ -160,10 +201,7 @@ void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::st
 
   UserFile users;
   OpenUserFile(users, places.hostDir);
-  platform::TextWriter report =
-      platform::CreateTextWriter(places.programDir + "\\" + kListingReportName);
-  platform::TextWriter table =
-      platform::CreateTextWriter(places.programDir + "\\" + kBirthdayTableName);
+  ScratchFiles scratch(places.programDir);
   const std::int64_t count = UserRecordCount(users);
 
   ScanDay today{day, month, year, filter, 0};
@@ -171,37 +209,37 @@ void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::st
   UserRecord record;
   std::string previousRawName;
   std::string progressLine;
+  bool posted = false;
+  // Nobody sees the progress line of a headless run: it is neither drawn nor
+  // are the raw names it would show decoded.
   const bool showProgress = platform::ScreenIsShown();
   for (std::int64_t r = 2; r <= count; ++r) {
     platform::CheckSignal();
-    // The progress line is the bulk of a headless run's work, for nobody to see.
     if (showProgress) ShowProgress(r - 1, previousRawName, progressLine);
-    // Most records are not today's birthdays: of those only the raw name and
-    // the birth date are ever used.
+    // Most records are not today's birthdays: of those only the end of the
+    // birth date (and the raw name, for the progress line) is ever used.
     const char* bytes = UserRecordBytes(users, r);
-    DecodeRawNameAndBirthDate(bytes, record);
-    previousRawName = record.rawName;
-    if (!BirthdayToday(record.birthDate, monthDay)) continue;
+    if (showProgress) DecodeRawName(bytes, previousRawName);
+    char last[4];
+    if (!BirthdayToday(LastOfBirthDate(bytes, last), monthDay)) continue;
     DecodeUserRecord(bytes, record);
     // The activity test takes the year from the clock at each birthday
     // record, as a run that passes New Year's midnight would see it; no other
     // record is tested for activity.
     today.activityYear = platform::Now().year;
     RecordOutcome outcome = ExamineRecord(record, today);
-    // Each birthday's lines go to disk at once: if the run stops later, the
-    // sysop still finds who was listed and greeted before it.
-    platform::WriteLine(table, outcome.tableLine);
-    platform::FlushTextWriter(table);
+    platform::WriteLine(scratch.table, outcome.tableLine);
     if (!outcome.greeted) continue;
-    platform::WriteLine(report, platform::ControlsAsQuestionMarks(outcome.name));
-    platform::FlushTextWriter(report);
+    platform::WriteLine(scratch.report, platform::ControlsAsQuestionMarks(outcome.name));
     // With no greeting area there is nowhere to post: the bulletins still name the user.
-    if (!greetingArea.empty()) Greet(places, messageNumber, greetingArea, sender, outcome.name);
+    if (greetingArea.empty()) continue;
+    if (!posted) scratch.Flush();
+    posted = true;
+    Greet(places, messageNumber, greetingArea, sender, outcome.name);
   }
 
   CloseUserFile(users);
-  platform::CloseTextWriter(report);
-  platform::CloseTextWriter(table);
+  scratch.Close();
   platform::SetColour(15, 0);
 }
 

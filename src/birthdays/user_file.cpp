@@ -149,9 +149,21 @@ std::string EncodeUserRecord(const UserRecord& record) {
   return bytes;
 }
 
-void DecodeRawNameAndBirthDate(const char* bytes, UserRecord& record) {
-  AssignRawFieldText(record.rawName, bytes + kNameOffset, kNameWidth);
-  AssignFieldText(record.birthDate, bytes + kBirthOffset, kBirthWidth);
+std::string_view LastOfBirthDate(const char* bytes, char (&last)[4]) {
+  // The field rule backwards: blanks trimmed at both ends, NULs left out.
+  const char* begin = bytes + kBirthOffset;
+  const char* end = begin + kBirthWidth;
+  TrimBlanks(begin, end);
+  std::size_t n = 0;
+  while (end > begin && n < sizeof last) {
+    const char c = *--end;
+    if (c != '\0') last[sizeof last - ++n] = c;
+  }
+  return std::string_view(last + sizeof last - n, n);
+}
+
+void DecodeRawName(const char* bytes, std::string& name) {
+  AssignRawFieldText(name, bytes + kNameOffset, kNameWidth);
 }
 
 }  // namespace candela

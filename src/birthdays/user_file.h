@@ -4,15 +4,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
 namespace candela {
 
 constexpr int kUserRecordSize = 512;
-// The file is read this many records at a time into one fixed buffer, so a
-// scan makes few reads and its memory does not grow with the file.
-constexpr int kUserRecordsPerRead = 128;
+// The file is read this many records (128 KiB) at a time into one fixed
+// buffer, so a scan makes few reads and its memory does not grow with the file.
+constexpr int kUserRecordsPerRead = 256;
 
 struct UserRecord {
   std::string name;
@@ -58,8 +59,12 @@ void DecodeUserRecord(const char* bytes, UserRecord& record);
 // and NUL-padded at its place, NUL in every other byte: the host's layout,
 // for the boards that tests, tools and benchmarks make.
 std::string EncodeUserRecord(const UserRecord& record);
-// Decodes only rawName and birthDate, what the scan needs of every record;
-// the other fields keep what they held.
-void DecodeRawNameAndBirthDate(const char* bytes, UserRecord& record);
+// The last four characters (fewer if it is shorter) of the birth date's
+// field text, read straight from a record's bytes into last: what the scan
+// asks of every record, so it makes no string.
+std::string_view LastOfBirthDate(const char* bytes, char (&last)[4]);
+// The raw name of a record (what the scan's progress line shows) into name,
+// which keeps its room from one record to the next.
+void DecodeRawName(const char* bytes, std::string& name);
 
 }  // namespace candela
