@@ -103,7 +103,8 @@ std::string HostPath(const std::string& dosPath) {
     return dir.empty() ? entry : dir == "/" ? "/" + entry : dir + "/" + entry;
   };
   std::string candidate = join(name);
-  if (name == "." || name == ".." || Exists(candidate)) return candidate;
+  // A directory found as written gives the path already tried: no second look.
+  if (name == "." || name == ".." || (dir != parent && Exists(candidate))) return candidate;
   return join(FindEntry(dir, name));
 }
 
@@ -251,6 +252,12 @@ TextReader OpenTextReader(const std::string& dosPath) {
   return reader;
 }
 
+namespace {
+
+constexpr std::size_t kTextChunk = 65536;
+
+}  // namespace
+
 bool ReadLine(TextReader& reader, std::string& line) {
   line.clear();
   if (reader.atEnd && reader.pos >= reader.buffer.size()) return false;
@@ -258,16 +265,15 @@ bool ReadLine(TextReader& reader, std::string& line) {
   for (;;) {
     if (reader.pos >= reader.buffer.size()) {
       if (reader.atEnd) break;
-      reader.buffer.resize(65536);
+      reader.buffer.resize(kTextChunk);
       std::size_t n =
           ReadAt(reader.file, reader.offset, reader.buffer.data(), reader.buffer.size());
       reader.buffer.resize(n);
       reader.offset += static_cast<std::int64_t>(n);
       reader.pos = 0;
-      if (n == 0) {
-        reader.atEnd = true;
-        break;
-      }
+      // ReadAt stops short only at the end of the file: no read to find it again.
+      if (n < kTextChunk) reader.atEnd = true;
+      if (n == 0) break;
     }
     std::size_t end = reader.pos;
     while (end < reader.buffer.size() && reader.buffer[end] != '\n' && reader.buffer[end] != 0x1A)

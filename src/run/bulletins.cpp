@@ -84,12 +84,11 @@ void WriteLines(platform::TextWriter& writer, const std::vector<std::string>& li
   for (const std::string& line : lines) platform::WriteLine(writer, line);
 }
 
-// Closes the writer and makes its bytes durable before the rename publishes them.
+// Makes the writer's bytes durable before the rename publishes them, and closes it.
 void Finish(platform::TextWriter& writer) {
+  platform::FlushTextWriter(writer);
+  platform::SyncFile(writer.file);
   platform::CloseTextWriter(writer);
-  platform::File written = platform::OpenFile(writer.file.path, platform::OpenMode::kRead);
-  platform::SyncFile(written);
-  platform::CloseFile(written);
 }
 
 // Deletes the temporary files unless the bulletins were put in place.

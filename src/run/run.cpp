@@ -116,7 +116,7 @@ ScanPlaces ScanPlacesOf(const RunSettings& settings) {
 
 void DeleteScratchFile(const RunSettings& settings, const std::string& name) {
   std::string path = settings.programDir + "\\" + name;
-  if (toolkit::FileExists(path)) platform::DeleteFile(path);
+  platform::DeleteFile(path);  // a missing one is no error, and takes no look first
 }
 
 int RunSequence(RunSettings& settings) {
