@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Measures whole runs of candela on boards made by make_big_board.
 
-Run by bench/run.sh, which builds first; prints one block of figures.
+Run by bench/run.sh, which builds first; prints one block of figures. Every
+ratio is taken side by side: each round runs the two commands compared one
+right after the other, so both see the same machine; the figure is the median
+of the rounds' ratios, and the spread is the lowest and the highest of them.
 """
 import argparse
 import datetime
@@ -68,19 +71,33 @@ def run_once(argv, env=None, prepare=None):
     return Run(float(seconds), int(maxrss_kib), float(cpu_seconds))
 
 
-def median(runs, field="seconds"):
-    return statistics.median(getattr(r, field) for r in runs)
+class Pair:
+    """Rounds of two commands run side by side."""
+
+    def __init__(self, first, second):
+        self.first = first
+        self.second = second
+        self.ratios = [a.seconds / b.seconds for a, b in zip(first, second)]
+
+    def ms(self, runs):
+        return statistics.median(r.seconds for r in runs) * 1000
+
+    def ratio(self):
+        return statistics.median(self.ratios)
+
+    def spread(self):
+        return f"{min(self.ratios):.2f}-{max(self.ratios):.2f}"
 
 
-def interleaved(count, *jobs):
-    """Runs each job once as a warm-up, then count times each, in turn."""
-    for job in jobs:
-        job()
-    results = [[] for _ in jobs]
+def side_by_side(count, first, second):
+    """One warm-up of each, then count rounds of first and second in turn."""
+    first()
+    second()
+    a, b = [], []
     for _ in range(count):
-        for job, result in zip(jobs, results):
-            result.append(job())
-    return results
+        a.append(first())
+        b.append(second())
+    return Pair(a, b)
 
 
 def verdict(value, limit):
@@ -99,11 +116,27 @@ def noon_offset():
     return int((noon - now).total_seconds())
 
 
+def system_calls(candela, board, work):
+    """The system calls of one headless run, by name, counted by strace -c -f."""
+    board.restore()
+    counts_file = os.path.join(work, "strace.out")
+    subprocess.run(["strace", "-f", "-c", "-o", counts_file, candela], env=board.env,
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True)
+    counts = {}
+    with open(counts_file) as lines:
+        for line in lines:
+            fields = line.split()
+            # "% time  seconds  usecs/call  calls  [errors]  syscall"
+            if len(fields) >= 5 and fields[-1] != "total" and fields[3].isdigit():
+                counts[fields[-1]] = int(fields[3])
+    return counts
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
     parser.add_argument("--work", required=True)
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=7)
     args = parser.parse_args()
 
     global RUN_CHILD, RESULT
@@ -121,43 +154,41 @@ def main():
     def cat(board):
         return lambda: run_once(["cat", board.user_file])
 
-    small_runs, small_cat = interleaved(args.runs, headless(small), cat(small))
-    big_runs, big_cat = interleaved(args.runs, headless(big), cat(big))
-    few_runs, few_cat = interleaved(args.runs, headless(few), cat(few))
+    boards = [("board 1", small, 2.5), ("board 2", big, 3.0), ("board 3", few, 1.6)]
+    pairs = {board: side_by_side(args.runs, headless(board), cat(board))
+             for _, board, _ in boards}
 
     out = []
-    load = ", ".join(f"{x:.1f}" for x in os.getloadavg())
-    out.append(f"CANDELA benchmark: {os.cpu_count()} cores, median of {args.runs} runs each"
-               f" (load average {load} at the end)")
-    out.append(f"  board 1: {small.summary}")
-    out.append(f"  board 2: {big.summary}")
-    out.append(f"  board 3: {few.summary}")
+    out.append(f"CANDELA benchmark: {os.cpu_count()} cores, {args.runs} rounds of each comparison")
+    for name, board, _ in boards:
+        out.append(f"  {name}: {board.summary}")
     out.append("")
-    out.append("Headless run (stdout /dev/null) against cat of the same user file to /dev/null:")
-    for name, board, runs, cats in (("board 1", small, small_runs, small_cat),
-                                    ("board 2", big, big_runs, big_cat),
-                                    ("board 3", few, few_runs, few_cat)):
-        ratio = median(runs) / median(cats)
-        out.append(f"  {name}, {board.records:>7} records: candela {median(runs) * 1000:8.1f} ms"
-                   f"   cat {median(cats) * 1000:6.1f} ms   ratio {ratio:5.2f} x"
-                   + (f"   (target 3 x: {verdict(ratio, 3)})" if board is big else ""))
+    out.append("1-3. Headless run (stdout /dev/null) against cat of the same user file, side by side:")
+    out.append("                                   candela      cat   ratio (spread)         target")
+    for name, board, target in boards:
+        pair = pairs[board]
+        ratio = pair.ratio()
+        out.append(f"  {name}, {board.records:>7} users, {board.greeted:>4} greeted:"
+                   f" {pair.ms(pair.first):6.1f} ms {pair.ms(pair.second):5.1f} ms"
+                   f"   {ratio:4.2f} x ({pair.spread()})"
+                   f"   {target} x: {verdict(ratio, target)}")
     posts = big.greeted - few.greeted
-    extra = median(big_runs) - median(few_runs)
-    out.append(f"  board 2 less board 3: {extra * 1000:.1f} ms for {posts} more greetings posted"
-               f" ({extra / posts * 1e6:.0f} us a greeting)")
+    extra = pairs[big].ms(pairs[big].first) - pairs[few].ms(pairs[few].first)
+    out.append(f"  board 2 less board 3: {extra:.1f} ms for {posts} more greetings posted"
+               f" ({extra / posts * 1000:.1f} us a greeting)")
     out.append("")
-    rss = {board: max(r.maxrss_kib for r in runs)
-           for board, runs in ((small, small_runs), (big, big_runs), (few, few_runs))}
+
+    rss = {board: max(r.maxrss_kib for r in pairs[board].first) for _, board, _ in boards}
     growth = max(rss[big], rss[few]) - rss[small]
-    out.append("Peak memory of the headless run (ru_maxrss of the process, largest of the runs):")
-    out.append(f"  board 1: {rss[small]} KiB   board 2: {rss[big]} KiB   board 3: {rss[few]} KiB")
-    out.append(f"  growth from 2,000 to 200,000 records: {growth:+d} KiB"
-               f"   (target within 1024 KiB: {verdict(abs(growth), 1024)})")
+    out.append("4. Peak memory of the headless run (ru_maxrss, largest of the rounds):")
+    out.append(f"  board 1: {rss[small]} KiB   board 2: {rss[big]} KiB   board 3: {rss[few]} KiB;"
+               f" from 2,000 to 200,000 users: {growth:+d} KiB"
+               f"   (within 1024 KiB: {verdict(abs(growth), 1024)})")
     out.append("")
 
     library = faketime_library()
     if library is None or shutil.which("script") is None:
-        out.append("Terminal against headless: skipped (needs libfaketime and script).")
+        out.append("5. Terminal against headless: skipped (needs libfaketime and script).")
     else:
         faked = (f"env LD_PRELOAD={shlex.quote(library)}"
                  f" FAKETIME='{noon_offset():+d} x{SPEED}' {shlex.quote(candela)}")
@@ -166,16 +197,32 @@ def main():
             return lambda: run_once(["script", "-qfc", command, "/dev/null"], few.env,
                                     prepare=few.restore)
 
-        terminal, plain = interleaved(args.runs, under_script(faked),
-                                      under_script(faked + " >/dev/null"))
-        ratio = median(terminal) / median(plain)
-        out.append(f"Terminal against headless, board 3 ({few.records} records, few greetings):")
-        out.append(f"  both inside script(1) under libfaketime x{SPEED}; terminal: stdout is the")
-        out.append("  pseudo-terminal; headless: stdout /dev/null. The pauses (600 ms after each")
-        out.append("  post, 3.6 s at the end) pass 1000 times faster but are still slept.")
-        out.append(f"  terminal {median(terminal) * 1000:8.1f} ms   headless "
-                   f"{median(plain) * 1000:8.1f} ms   ratio {ratio:5.2f} x"
-                   f"   (target 2 x: {verdict(ratio, 2)})")
+        pair = side_by_side(args.runs, under_script(faked), under_script(faked + " >/dev/null"))
+        ratio = pair.ratio()
+        out.append("5. Terminal against headless, board 3, side by side: both inside script(1) under")
+        out.append(f"  libfaketime x{SPEED} (the pauses, 600 ms a post and 3.6 s at the end, are slept")
+        out.append("  1000 times faster); terminal: stdout the pseudo-terminal, headless: /dev/null.")
+        out.append(f"  terminal {pair.ms(pair.first):6.1f} ms   headless {pair.ms(pair.second):6.1f} ms"
+                   f"   ratio {ratio:4.2f} x ({pair.spread()})   target 2 x: {verdict(ratio, 2)}")
+    out.append("")
+
+    if shutil.which("strace") is None:
+        out.append("6. System calls per post: skipped (needs strace).")
+    else:
+        many = system_calls(candela, big, args.work)
+        handful = system_calls(candela, few, args.work)
+        per_call = {name: (many.get(name, 0) - handful.get(name, 0)) / posts
+                    for name in set(many) | set(handful)}
+        total = sum(per_call.values())
+        shown = sorted(((n, c) for n, c in per_call.items() if c >= 0.05), key=lambda x: -x[1])
+        out.append(f"6. System calls per post (strace -c -f; board 2 less board 3, over the"
+                   f" {posts} more greetings):")
+        out.append(f"  {total:.1f} a post: " + ", ".join(f"{n} {c:.1f}" for n, c in shown))
+        out.append(f"  (whole runs: board 2 {sum(many.values())} calls, board 3"
+                   f" {sum(handful.values())} calls)")
+    load = ", ".join(f"{x:.1f}" for x in os.getloadavg())
+    out.append("")
+    out.append(f"Load average at the end: {load}")
     print("\n".join(out))
 
 

@@ -1,31 +1,33 @@
 #!/usr/bin/env bash
-# Builds CANDELA in Release and measures whole runs of it on boards made in a
-# temporary directory:
-#   - the headless run against cat of the same user file (2,000 and 200,000
-#     records, one user in a hundred with a birthday today, half of them
-#     greeted);
-#   - the peak memory of those runs;
-#   - terminal mode (under script(1)) against headless, on a board of 200,000
-#     records with few greetings, both under libfaketime so that the pauses
-#     pass quickly.
+# Builds CANDELA with the "bench" preset (Release) and measures whole runs of
+# it on boards made in a temporary directory, each comparison side by side
+# (the two commands in turn, round after round), with the spread of the rounds:
+#   1-3. the headless run against cat of the same user file: 2,000 users with
+#        about 10 greetings, 200,000 users with about 1,000, and 200,000 users
+#        with a handful;
+#   4.   the peak memory of those runs, from 2,000 to 200,000 users;
+#   5.   terminal mode (under script(1)) against headless, 200,000 users with
+#        a handful of greetings, both under libfaketime so that the pauses
+#        pass quickly;
+#   6.   the system calls per post, counted with strace -c -f.
 # Prints the figures in one block and exits 0.
 #
-#   bench/run.sh [--runs N] [--micro]
+#   bash bench/run.sh [--runs N] [--micro]
 #
-# --runs N  runs of each measurement (5); the median is shown.
+# --runs N  rounds of each comparison (7).
 # --micro   also runs the per-record micro-benchmarks (Google Benchmark).
 # BUILD_DIR (default build-bench in the source tree) is the build directory.
 set -euo pipefail
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${BUILD_DIR:-$source_dir/build-bench}
-runs=5
+runs=7
 micro=0
 while [[ $# -gt 0 ]]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
     --micro) micro=1; shift ;;
-    *) echo "usage: bench/run.sh [--runs N] [--micro]" >&2; exit 2 ;;
+    *) echo "usage: bash bench/run.sh [--runs N] [--micro]" >&2; exit 2 ;;
   esac
 done
 
@@ -33,11 +35,10 @@ generator=()
 if [[ ! -f $build_dir/CMakeCache.txt ]] && command -v ninja >/dev/null; then
   generator=(-G Ninja)
 fi
-cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DCANDELA_BENCH=ON >/dev/null
+(cd "$source_dir" && cmake --preset bench -B "$build_dir" "${generator[@]}" >/dev/null)
 targets=(candela make_big_board bench_run_child)
 [[ $micro == 1 ]] && targets+=(candela_bench)
-cmake --build "$build_dir" --target "${targets[@]}" >/dev/null
+cmake --build "$build_dir" --parallel 8 --target "${targets[@]}" >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
