@@ -61,16 +61,15 @@ void AssignFieldText(std::string& out, const char* field, int width) {
 // Reads record n and the records after it, up to a block's worth and no
 // further than the whole records counted at open (at least record n itself).
 void ReadBlock(UserFile& users, std::int64_t n) {
-  constexpr std::size_t kBlockBytes = std::size_t{kUserRecordsPerRead} * kUserRecordSize;
-  if (!users.block) users.block = std::make_unique<char[]>(kBlockBytes);
+  if (!users.block) users.block = std::make_unique<UserFileBlock>();
   std::int64_t records =
       std::clamp<std::int64_t>(UserRecordCount(users) - n + 1, 1, kUserRecordsPerRead);
   std::size_t size = static_cast<std::size_t>(records) * kUserRecordSize;
   std::size_t got =
-      platform::ReadAt(users.file, (n - 1) * kUserRecordSize, users.block.get(), size);
+      platform::ReadAt(users.file, (n - 1) * kUserRecordSize, users.block->bytes, size);
   // A file that the host shortened during the scan: the bytes that are gone
   // read as NUL, which gives empty fields and so no birthday.
-  std::memset(users.block.get() + got, 0, size - got);
+  std::memset(users.block->bytes + got, 0, size - got);
   users.first = n;
   users.held = records;
 }
@@ -102,7 +101,7 @@ std::int64_t UserRecordCount(const UserFile& users) {
 const char* UserRecordBytes(UserFile& users, std::int64_t n) {
   if (users.missing || n < 1) return kNuls;
   if (n < users.first || n >= users.first + users.held) ReadBlock(users, n);
-  return users.block.get() + (n - users.first) * kUserRecordSize;
+  return users.block->bytes + (n - users.first) * kUserRecordSize;
 }
 
 void ReadUserRecord(UserFile& users, std::int64_t n, UserRecord& record) {

@@ -24,12 +24,18 @@ struct UserRecord {
   std::string birthDate;
 };
 
+// The buffer the records are read into. Page-aligned: the system copies
+// into a buffer that is not even cache-line aligned several times slower.
+struct UserFileBlock {
+  alignas(4096) char bytes[std::size_t{kUserRecordsPerRead} * kUserRecordSize];
+};
+
 struct UserFile {
   platform::File file;
   bool missing = false;  // no user file: no records
   std::int64_t length = 0;
   // Records first .. first + held - 1, as read by one read.
-  std::unique_ptr<char[]> block;
+  std::unique_ptr<UserFileBlock> block;
   std::int64_t first = 0;
   std::int64_t held = 0;
 };
