@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "birthdays/user_file.h"
+#include "messages/counted_posts.h"
 #include "messages/writers.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -100,13 +102,30 @@ void ShowProgress(std::int64_t number, const std::string& rawName, std::string& 
   platform::NewLine();
 }
 
-void Greet(RunSettings& settings, const std::string& greetingArea, const std::string& sender,
-           const std::string& name) {
+void Greet(RunSettings& settings, RunOutput& output, const std::string& greetingArea,
+           const std::string& sender, const std::string& name) {
+  if (output.dryRun) {
+    settings.messageNumber = static_cast<float>(CountPost(output.posts, greetingArea));
+    ShowPostStatus(settings, name);
+    return;
+  }
   MessageDateText date = MessageDate();
   NewMessage message = AddMessageHeader(settings, name, greetingArea, Trim(sender),
                                         "Happy Birthday", date.dateText, "", date.weekdayCode, 1);
   WriteGreetingMessage(settings, greetingArea, message, settings.versionText);
   ShowPostStatus(settings, name);
+}
+
+// A scratch file's line: on disk at once, so that if the run stops later the
+// sysop still finds who was listed and greeted before it; in a dry run, kept.
+void AddScratchLine(const RunOutput& output, platform::TextWriter& file,
+                    std::vector<std::string>& kept, const std::string& line) {
+  if (output.dryRun) {
+    kept.push_back(line);
+    return;
+  }
+  platform::WriteLine(file, line);
+  platform::FlushTextWriter(file);
 }
 
 }  // namespace
@@ -161,13 +180,23 @@ RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
 void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
                    const std::string& sender, const std::string& filter, const std::string& day,
                    const std::string& month, const std::string& year) {
+  RunOutput board;
+  ScanBirthdays(settings, board, greetingArea, sender, filter, day, month, year);
+}
+
+void ScanBirthdays(RunSettings& settings, RunOutput& output, const std::string& greetingArea,
+                   const std::string& sender, const std::string& filter, const std::string& day,
+                   const std::string& month, const std::string& year) {
   platform::ShowCursor(false);
   DrawWindow(12, 18, 14, 62, 8, 7, 0, 8, -1, -1, "");
 
   UserFile users;
   OpenUserFile(users, settings.hostDir);
-  platform::TextWriter report = platform::CreateTextWriter(settings.programDir + "\\candela.rpt");
-  platform::TextWriter table = platform::CreateTextWriter(settings.programDir + "\\msg2sys.lst");
+  platform::TextWriter report, table;
+  if (!output.dryRun) {
+    report = platform::CreateTextWriter(settings.programDir + "\\candela.rpt");
+    table = platform::CreateTextWriter(settings.programDir + "\\msg2sys.lst");
+  }
   const std::int64_t count = UserRecordCount(users);
 
   ScanDay today{day, month, year, filter, 0};
@@ -192,20 +221,18 @@ void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
     // record is tested for activity.
     today.activityYear = platform::Now().year;
     RecordOutcome outcome = ExamineRecord(record, today);
-    // Each birthday's lines go to disk at once: if the run stops later, the
-    // sysop still finds who was listed and greeted before it.
-    platform::WriteLine(table, outcome.tableLine);
-    platform::FlushTextWriter(table);
+    AddScratchLine(output, table, output.tableLines, outcome.tableLine);
     if (!outcome.greeted) continue;
-    platform::WriteLine(report, Printable(outcome.name));
-    platform::FlushTextWriter(report);
+    AddScratchLine(output, report, output.reportLines, Printable(outcome.name));
     // With no greeting area there is nowhere to post: the bulletins still name the user.
-    if (!greetingArea.empty()) Greet(settings, greetingArea, sender, outcome.name);
+    if (!greetingArea.empty()) Greet(settings, output, greetingArea, sender, outcome.name);
   }
 
   CloseUserFile(users);
-  platform::CloseTextWriter(report);
-  platform::CloseTextWriter(table);
+  if (!output.dryRun) {
+    platform::CloseTextWriter(report);
+    platform::CloseTextWriter(table);
+  }
   platform::SetColour(15, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "run/candela.h"
+#include "run/output.h"
 
 namespace candela {
 
@@ -17,6 +18,11 @@ MessageDateText MessageDate();
 // Reads the user file, writes the listing report and the birthday table, and
 // posts a greeting to every greeted user.
 void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
+                   const std::string& sender, const std::string& filter, const std::string& day,
+                   const std::string& month, const std::string& year);
+// The same with the results going where output says: to the board, or, in a
+// dry run, the two files' lines into output and the posts only numbered.
+void ScanBirthdays(RunSettings& settings, RunOutput& output, const std::string& greetingArea,
                    const std::string& sender, const std::string& filter, const std::string& day,
                    const std::string& month, const std::string& year);
 

@@ -18,6 +18,13 @@ struct DateTime {
   int weekday = 0;  // 0 = Sunday
 };
 
+// A day of the calendar.
+struct CalendarDay {
+  int year = 0;
+  int month = 0;  // 1-12
+  int day = 0;    // 1-31
+};
+
 enum class ConsoleMode {
   kMemory,    // tests: nothing is drawn or printed; echo lines are collected
   kHeadless,  // cron: plain lines on standard output, no escape sequences
@@ -28,6 +35,9 @@ struct Settings {
   ConsoleMode mode = ConsoleMode::kMemory;
   // When set, every read of the date and time gives this moment.
   std::optional<DateTime> fixedNow;
+  // When set, every read of the date gives this day (with its weekday); the
+  // time of day stays as read. For a run that makes up for a missed night.
+  std::optional<CalendarDay> dateOverride;
   // Whether pauses really wait; terminal mode turns them on.
   bool pauses = false;
   // In memory mode: the lines headless mode would print, and the start-up

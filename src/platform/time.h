@@ -5,8 +5,12 @@
 
 namespace platform {
 
-// Local date and time, or the fixed moment of the settings.
+// Local date and time, or the fixed moment of the settings; with a date
+// override, its day at the time of day read.
 DateTime Now();
+
+// 0 = Sunday ... 6 = Saturday.
+int WeekdayOf(const CalendarDay& day);
 
 // Waits about ms milliseconds when pauses are on; returns early with a
 // pending signal (which CheckSignal then reports).

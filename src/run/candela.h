@@ -42,8 +42,11 @@ void SetDateValues(RunSettings& settings);
 // recipient, centred on column 40 of row 16, then a pause to read it.
 void ShowPostStatus(const RunSettings& settings, const std::string& recipient);
 
-// The whole run, from the environment checks to the closing screen. Returns
-// the exit status; fatal errors and signals are reported and mapped here.
-int RunCandela();
+struct Options;
+
+// The whole run, from the environment checks to the closing screen, as the
+// options ask (a dry run writes nothing). Returns the exit status; fatal
+// errors and signals are reported and mapped here.
+int RunCandela(const Options& options);
 
 }  // namespace candela

@@ -13,6 +13,9 @@
 #include "run/bulletins.h"
 #include "run/candela.h"
 #include "run/config.h"
+#include "run/dry_run.h"
+#include "run/options.h"
+#include "run/output.h"
 #include "screen/pvkbcode.h"
 #include "text/daytime.h"
 #include "text/number.h"
@@ -112,7 +115,8 @@ void DeleteScratchFile(const RunSettings& settings, const char* name) {
   if (toolkit::FileExists(path)) platform::DeleteFile(path);
 }
 
-int RunSequence(RunSettings& settings) {
+int RunSequence(RunSettings& settings, RunOutput& output) {
+  if (output.dryRun) AnnounceDryRun();
   SetDateValues(settings);
   settings.hostDir = Environment("GTPATH");
   if (settings.hostDir.empty()) {
@@ -130,16 +134,32 @@ int RunSequence(RunSettings& settings) {
   ReadConfiguration(settings);
   StatusScreen(settings);
   platform::CheckSignal();
-  ScanBirthdays(settings, settings.greetingAreaDir, settings.sysopName, settings.greetingFilter,
-                settings.todayDay, settings.todayMonth, settings.todayYear);
+  ScanBirthdays(settings, output, settings.greetingAreaDir, settings.sysopName,
+                settings.greetingFilter, settings.todayDay, settings.todayMonth,
+                settings.todayYear);
   platform::CheckSignal();
-  if (!settings.bulletinDir.empty()) WriteBulletins(settings);
+  if (!settings.bulletinDir.empty()) {
+    if (output.dryRun) {
+      DryRunBulletins(settings);
+    } else {
+      WriteBulletins(settings);
+    }
+  }
   platform::CheckSignal();
-  if (!settings.listingAreaDir.empty()) PostListing(settings);
-  DeleteScratchFile(settings, "msg2sys.lst");
-  DeleteScratchFile(settings, "candela.rpt");
+  if (!settings.listingAreaDir.empty()) {
+    if (output.dryRun) {
+      DryRunListing(settings, output);
+    } else {
+      PostListing(settings);
+    }
+  }
+  if (!output.dryRun) {
+    DeleteScratchFile(settings, "msg2sys.lst");
+    DeleteScratchFile(settings, "candela.rpt");
+  }
   toolkit::ClockOnOff(0);
   ClosingSequence(settings);
+  if (output.dryRun) ShowBirthdayTable(output);
   return 0;
 }
 
@@ -167,13 +187,15 @@ void SetDateValues(RunSettings& settings) {
   settings.statusAttr = toolkit::MakeAttr(8, 7);
 }
 
-int RunCandela() {
+int RunCandela(const Options& options) {
   platform::InstallSignalHandlers();
   platform::TerminalGuard terminal;
   RunSettings settings;
+  RunOutput output;
+  output.dryRun = options.dryRun;
   try {
     ClockGuard clock;
-    return RunSequence(settings);
+    return RunSequence(settings, output);
   } catch (const platform::FatalError& error) {
     platform::RestoreTerminal();
     platform::ReportError("candela: " + error.words + ": " + platform::HostPath(error.path));

@@ -1,0 +1,34 @@
+#include "run/dry_run.h"
+
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/plain_text.h"
+#include "text/number.h"
+
+namespace candela {
+
+void AnnounceDryRun() {
+  platform::WritePlainOutput("Dry run: nothing is written\n");
+}
+
+void DryRunBulletins(const RunSettings& settings) {
+  if (platform::IsDirectory(settings.bulletinDir)) return;
+  // The plain bulletin is the first file the run would make there.
+  bool hostBulletin =
+      settings.bulletinDir == settings.hostDir || settings.bulletinDir == settings.hostLrSetting;
+  platform::ThrowFatal("Path not found", settings.bulletinDir + "\\" + settings.bulletinName +
+                                             (hostBulletin ? ".bbs" : ""));
+}
+
+void DryRunListing(RunSettings& settings, RunOutput& output) {
+  settings.messageNumber = static_cast<float>(CountPost(output.posts, settings.listingAreaDir));
+  ShowPostStatus(settings, Trim(settings.sysopName));
+}
+
+void ShowBirthdayTable(const RunOutput& output) {
+  std::string text = "Birthdays today:\n";
+  for (const std::string& line : output.tableLines) text += platform::Cp437ToUtf8(line) + "\n";
+  platform::WritePlainOutput(text);
+}
+
+}  // namespace candela
