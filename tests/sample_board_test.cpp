@@ -8,7 +8,7 @@
 
 #include "binary_runner.h"
 #include "birthdays/user_file.h"
-#include "platform/settings.h"
+#include "platform/controls.h"
 #include "platform/time.h"
 #include "test_support.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/screen.h"
-#include "platform/settings.h"
+#include "platform/controls.h"
 
 namespace testing_support {
 
@@ -54,7 +54,7 @@ inline void PinMoment(int year, int month, int day, int hour = 12, int minute = 
   std::time_t when = ::timegm(&t);
   std::tm back{};
   ::gmtime_r(&when, &back);
-  platform::TheSettings().fixedNow =
+  platform::TheControls().fixedNow =
       platform::DateTime{year, month, day, hour, minute, second, back.tm_wday};
 }
 
