@@ -1,8 +1,8 @@
 // The toolkit's screen operations: attributes, text at a place, wiping and clearing.
 #include <gtest/gtest.h>
 
-#include "platform/screen.h"
 #include "platform/controls.h"
+#include "platform/screen.h"
 #include "test_support.h"
 #include "toolkit/toolkit.h"
 

@@ -1,13 +1,12 @@
 // The birthday scan on small user files: who has a birthday, who is greeted,
 // and what the listing report, the birthday table and the screen show.
-#include "birthdays/scan.h"
-
 #include <gtest/gtest.h>
 
+#include "birthdays/scan.h"
 #include "board_fixture.h"
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "platform/controls.h"
 #include "run/candela.h"
 
 namespace {
