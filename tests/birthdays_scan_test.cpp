@@ -1,13 +1,13 @@
 // The birthday scan on small user files: who has a birthday, who is greeted,
 // and what the listing report, the birthday table and the screen show.
-#include "birthdays/scan.h"
-
 #include <gtest/gtest.h>
 
+#include "birthdays/scan.h"
 #include "board_fixture.h"
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "platform/settings.h"
+#include "run/candela.h"
 
 namespace {
 
@@ -32,9 +32,14 @@ struct ScanRun {
   void Scan(const std::vector<TestUser>& users, const std::string& filter,
             const std::string& greetingArea = "use the area") {
     board.WriteUsers(users);
-    candela::ScanBirthdays(settings, greetingArea == "use the area" ? area.string() : greetingArea,
+    candela::ScanBirthdays(Places(), settings.messageNumber,
+                           greetingArea == "use the area" ? area.string() : greetingArea,
                            " Sam Sysop", filter, settings.todayDay, settings.todayMonth,
                            settings.todayYear);
+  }
+  candela::ScanPlaces Places() const {
+    return {settings.hostDir, settings.programDir, settings.versionText, settings.todayLong,
+            settings.boardName};
   }
   std::string Report() { return ReadBytes(board.program / "candela.rpt"); }
   std::string Table() { return ReadBytes(board.program / "msg2sys.lst"); }
@@ -57,7 +62,7 @@ TEST(Scan, ThreeUsersOneGreeted) {
   EXPECT_EQ(run.Table(), TableLine("JANE CITIZEN", "Hobart", "26", "20", "Y"));
   EXPECT_EQ(run.Headers(), 3u);
   EXPECT_EQ(run.settings.messageNumber, 42);
-  const auto& echoed = platform::TheSettings().echoed;
+  const auto& echoed = platform::TheControls().echoed;
   ASSERT_FALSE(echoed.empty());
   EXPECT_EQ(echoed.back(), "Writing Msg #42 To JANE CITIZEN");
   // "Writing Msg #42 To JANE CITIZEN" is 31 characters: it starts at column 40 - 15.
@@ -90,6 +95,17 @@ TEST(Scan, WhoIsGreeted) {
   }
 }
 
+TEST(Scan, ActivityYearIsTheClocksAtTheBirthdayRecord) {
+  // The run starts on 31 December 1995 and reaches the record after
+  // midnight: today's fields stay 31/12, the activity test takes 1996 from
+  // the clock, and 31 December 1995 lies 366 days before 31 December 1996.
+  ScanRun run(1995, 12, 31);
+  testing_support::PinMoment(1996, 1, 1, 0, 5);
+  run.Scan({{"NEW YEAR", "19951231", "Perth", "20", "19701231"}}, "ALL");
+  EXPECT_EQ(run.Table(), TableLine("NEW YEAR", "Perth", "25", "20", "N"));
+  EXPECT_EQ(run.Report(), "");
+}
+
 TEST(Scan, TwentyNinthOfFebruary) {
   struct Case {
     int year, month, day;
@@ -106,9 +122,15 @@ TEST(Scan, AgeTexts) {
   struct Case {
     std::string today, birth, age;
   } cases[] = {
-      {"19960315", "19700315", "26"}, {"19960315", "19900315", "60"},
-      {"19960315", "18900315", "10"}, {"19960315", "00000315", "N/A"},
-      {"20010315", "00000315", "2."}, {"20000315", "00000315", "2E"},
+      {"19960315", "19700315", "26"},
+      {"19960315", "19900315", "60"},
+      {"19960315", "18900315", "10"},
+      {"19960315", "00000315", "N/A"},
+      {"20010315", "00000315", "2."},
+      {"20000315", "00000315", "2E"},
+      // 20260101 is not a single-precision number: it rounds to 20260100, so
+      // the difference is 9999999, where double precision would give 1E+07.
+      {"20260101", "10260101", "99"},
   };
   for (const Case& c : cases) EXPECT_EQ(candela::AgeText(c.today, c.birth), c.age) << c.birth;
 }
@@ -116,12 +138,23 @@ TEST(Scan, AgeTexts) {
 TEST(Scan, CityTexts) {
   ScanRun run(1996, 3, 15);
   run.Scan({{"SYD NEY", "19960305", "Sydney, NSW 2000", "20", "19700315"},
-            {"POST CODE", "19960305", "2000", "20", "19700315"}},
+            {"POST CODE", "19960305", "2000", "20", "19700315"},
+            {"BLANKS", "19960305", "  ", "20", "19700315"},
+            {"OLA NORDMANN", "19960305", "Oslo  ", "20", "19700315"},
+            {"  SMITH  ", "19960305", "Perth", "20", "19700315"}},
            "ALL");
   // "Sydney NSW " keeps its trailing blank for the padding: 34 - 11 blanks.
-  EXPECT_EQ(run.Table(), "  SYD NEY" + std::string(26, ' ') + "Sydney NSW" + std::string(23, ' ') +
-                             "26  20  Y\r\n" +
-                             TableLine("POST CODE", "Not Available", "26", "20", "Y"));
+  // So do the two blanks typed after "Oslo" before the field's NUL padding:
+  // "Oslo" and 28 blanks, the age in column 68. "SMITH" and its two blanks
+  // take 7 of the name's 33 columns.
+  EXPECT_EQ(run.Table(),
+            "  SYD NEY" + std::string(26, ' ') + "Sydney NSW" + std::string(23, ' ') +
+                "26  20  Y\r\n" + TableLine("POST CODE", "Not Available", "26", "20", "Y") +
+                TableLine("BLANKS", "Not Available", "26", "20", "Y") + "  OLA NORDMANN" +
+                std::string(21, ' ') + "Oslo" + std::string(28, ' ') + "26  20  Y\r\n" + "  SMITH" +
+                std::string(26, ' ') + "Perth" + std::string(29, ' ') + "26  20  Y\r\n");
+  const std::string oslo = run.Table().substr(run.Table().find("  OLA"));
+  EXPECT_EQ(oslo.substr(67, 2), "26");  // column 68
 }
 
 TEST(Scan, ProgressLineShowsThePreviousRecord) {
@@ -141,7 +174,8 @@ TEST(Scan, ProgressLineShowsThePreviousRecord) {
 TEST(Scan, FewerThanTwoRecordsGiveEmptyFiles) {
   ScanRun run(1996, 3, 15);
   testing_support::WriteBytes(run.board.host / "_user.ctl", std::string(1023, 'x'));
-  candela::ScanBirthdays(run.settings, run.area.string(), "Sam", "ALL", "15", "03", "1996");
+  candela::ScanBirthdays(run.Places(), run.settings.messageNumber, run.area.string(), "Sam", "ALL",
+                         "15", "03", "1996");
   EXPECT_EQ(run.Report(), "");
   EXPECT_EQ(run.Table(), "");
   EXPECT_EQ(platform::RowText(13).substr(18, 43), std::string(43, ' '));
@@ -152,7 +186,7 @@ TEST(Scan, NoGreetingAreaStillNamesTheUserButPostsNothing) {
   run.Scan({{"JANE CITIZEN", "19960305", "Hobart", "20", "19700315"}}, "ALL", "");
   EXPECT_EQ(run.Report(), "JANE CITIZEN\r\n");
   EXPECT_EQ(run.Headers(), 2u);
-  for (const std::string& line : platform::TheSettings().echoed)
+  for (const std::string& line : platform::TheControls().echoed)
     EXPECT_EQ(line.find("Writing Msg"), std::string::npos);
 }
 
@@ -161,9 +195,9 @@ TEST(Scan, LinesWrittenBeforeAFailureStayInTheScratchFiles) {
   std::filesystem::remove(run.area / "MESSAGE.CTL");
   run.board.WriteUsers({{"JANE CITIZEN", "19960305", "Hobart", "20", "19700315"},
                         {"JOHN CITIZEN", "19960305", "Hobart", "20", "19700315"}});
-  EXPECT_THROW(
-      candela::ScanBirthdays(run.settings, run.area.string(), "Sam", "ALL", "15", "03", "1996"),
-      platform::FatalError);
+  EXPECT_THROW(candela::ScanBirthdays(run.Places(), run.settings.messageNumber, run.area.string(),
+                                      "Sam", "ALL", "15", "03", "1996"),
+               platform::FatalError);
   EXPECT_EQ(run.Report(), "JANE CITIZEN\r\n");
   EXPECT_EQ(run.Table(), TableLine("JANE CITIZEN", "Hobart", "26", "20", "Y"));
 }
