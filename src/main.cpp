@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/controls.h"
 #include "platform/plain_text.h"
-#include "platform/settings.h"
 #include "run/candela.h"
 #include "run/check.h"
 #include "run/option_help.h"
@@ -31,15 +31,15 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  platform::Settings& settings = platform::TheSettings();
+  platform::Controls& controls = platform::TheControls();
   if (options.date) {
-    settings.dateOverride =
+    controls.dateOverride =
         platform::CalendarDay{options.date->year, options.date->month, options.date->day};
   }
   if (options.check || options.dryRun) {
     // Plain lines, also in a terminal.
-    settings.mode = platform::ConsoleMode::kHeadless;
-    settings.pauses = false;
+    controls.mode = platform::ConsoleMode::kHeadless;
+    controls.pauses = false;
   } else {
     platform::ChooseConsoleMode();
   }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "birthdays/user_file.h"
-#include "messages/counted_posts.h"
-#include "messages/writers.h"
+#include "messages/post.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
@@ -18,6 +18,7 @@
 #include "text/daytime.h"
 #include "text/mixed.h"
 #include "text/number.h"
+#include "text/trim.h"
 #include "toolkit/toolkit.h"
 
 namespace candela {
@@ -38,12 +39,6 @@ std::string Mid(const std::string& text, std::size_t from, std::size_t n) {
   return from > text.size() ? "" : text.substr(from, n);
 }
 
-std::string_view TrimmedView(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // The birthday test: the last four characters of the birth date, trimmed,
 // against today's month and day, trimmed. Asked of every record, so it makes
 // no string.
@@ -55,14 +50,6 @@ bool BirthdayToday(const std::string& birthDate, std::string_view monthDay) {
 
 std::string Blanks(int n) {
   return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : "";
-}
-
-// No user-file byte may break a line, end a file or forge an opening line.
-std::string Printable(std::string line) {
-  for (char& c : line) {
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
-  }
-  return line;
 }
 
 // The decoded city, which the field rule has already trimmed, less its
@@ -102,23 +89,28 @@ void ShowProgress(std::int64_t number, const std::string& rawName, std::string& 
   platform::NewLine();
 }
 
-void Greet(RunSettings& settings, RunOutput& output, const std::string& greetingArea,
-           const std::string& sender, const std::string& name) {
+void Greet(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
+           const std::string& greetingArea, const std::string& sender, const std::string& name) {
+  MessageToPost post;
+  post.kind = MessageKind::kGreeting;
+  post.area = greetingArea;
+  post.recipient = name;
+  post.sender = Trim(sender);
+  post.subject = "Happy Birthday";
+  post.date = MessageDate();
+  post.versionText = places.versionText;
+  post.todayLong = places.todayLong;
+  post.boardName = places.boardName;
   if (output.dryRun) {
-    settings.messageNumber = static_cast<float>(CountPost(output.posts, greetingArea));
-    ShowPostStatus(settings, name);
-    return;
+    CountMessage(output.posts, messageNumber, post);
+  } else {
+    PostMessage(messageNumber, post);
   }
-  MessageDateText date = MessageDate();
-  NewMessage message = AddMessageHeader(settings, name, greetingArea, Trim(sender),
-                                        "Happy Birthday", date.dateText, "", date.weekdayCode, 1);
-  WriteGreetingMessage(settings, greetingArea, message, settings.versionText);
-  ShowPostStatus(settings, name);
 }
 
 // A scratch file's line: on disk at once, so that if the run stops later the
 // sysop still finds who was listed and greeted before it; in a dry run, kept.
-void AddScratchLine(const RunOutput& output, platform::TextWriter& file,
+void AddScratchLine(const ScanOutput& output, platform::TextWriter& file,
                     std::vector<std::string>& kept, const std::string& line) {
   if (output.dryRun) {
     kept.push_back(line);
@@ -171,31 +163,32 @@ RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
   bool levelMatch =
       today.filter == "ALL" || FindPattern(1, today.filter, Trim(record.accessLevel)) > 0;
   outcome.greeted = levelMatch && activityDays <= kActivityDaysAllowed;
-  outcome.tableLine =
-      Printable(TableLine(record.name, city, age, record.accessLevel, outcome.greeted ? "Y" : "N"));
+  outcome.tableLine = platform::ControlsAsQuestionMarks(
+      TableLine(record.name, city, age, record.accessLevel, outcome.greeted ? "Y" : "N"));
   if (outcome.greeted) outcome.name = Trim(record.name);
   return outcome;
 }
 
-void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
+void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::string& greetingArea,
                    const std::string& sender, const std::string& filter, const std::string& day,
                    const std::string& month, const std::string& year) {
-  RunOutput board;
-  ScanBirthdays(settings, board, greetingArea, sender, filter, day, month, year);
+  ScanOutput board;
+  ScanBirthdays(places, board, messageNumber, greetingArea, sender, filter, day, month, year);
 }
 
-void ScanBirthdays(RunSettings& settings, RunOutput& output, const std::string& greetingArea,
-                   const std::string& sender, const std::string& filter, const std::string& day,
-                   const std::string& month, const std::string& year) {
+void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
+                   const std::string& greetingArea, const std::string& sender,
+                   const std::string& filter, const std::string& day, const std::string& month,
+                   const std::string& year) {
   platform::ShowCursor(false);
   DrawWindow(12, 18, 14, 62, 8, 7, 0, 8, -1, -1, "");
 
   UserFile users;
-  OpenUserFile(users, settings.hostDir);
+  OpenUserFile(users, places.hostDir);
   platform::TextWriter report, table;
   if (!output.dryRun) {
-    report = platform::CreateTextWriter(settings.programDir + "\\candela.rpt");
-    table = platform::CreateTextWriter(settings.programDir + "\\msg2sys.lst");
+    report = platform::CreateTextWriter(places.programDir + "\\" + kListingReportName);
+    table = platform::CreateTextWriter(places.programDir + "\\" + kBirthdayTableName);
   }
   const std::int64_t count = UserRecordCount(users);
 
@@ -223,9 +216,12 @@ void ScanBirthdays(RunSettings& settings, RunOutput& output, const std::string& 
     RecordOutcome outcome = ExamineRecord(record, today);
     AddScratchLine(output, table, output.tableLines, outcome.tableLine);
     if (!outcome.greeted) continue;
-    AddScratchLine(output, report, output.reportLines, Printable(outcome.name));
+    AddScratchLine(output, report, output.reportLines,
+                   platform::ControlsAsQuestionMarks(outcome.name));
     // With no greeting area there is nowhere to post: the bulletins still name the user.
-    if (!greetingArea.empty()) Greet(settings, output, greetingArea, sender, outcome.name);
+    if (!greetingArea.empty()) {
+      Greet(places, output, messageNumber, greetingArea, sender, outcome.name);
+    }
   }
 
   CloseUserFile(users);

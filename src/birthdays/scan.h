@@ -2,29 +2,52 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "run/candela.h"
-#include "run/output.h"
+#include "messages/counted_posts.h"
+#include "messages/post.h"
 
 namespace candela {
 
-struct MessageDateText {
-  std::string dateText;  // " 3-05-96"
-  char weekdayCode = 1;  // 1 = Sunday ... 7 = Saturday
-};
+// The scan's two scratch files in the program's directory: the listing
+// report (the greeted users' names) and the birthday table.
+inline const std::string kListingReportName = "candela.rpt";
+inline const std::string kBirthdayTableName = "msg2sys.lst";
 
+// Today's message date text and weekday code, for a message header.
 MessageDateText MessageDate();
 
+// The run's values that the scan reads besides its arguments.
+struct ScanPlaces {
+  std::string hostDir;     // where the user file is
+  std::string programDir;  // where the scratch files go
+  // What every greeting prints.
+  std::string versionText;
+  std::string todayLong;
+  std::string boardName;
+};
+
+// Where the scan's results go. The nightly run writes them to the board: the
+// two scratch files and the greetings. A dry run writes nothing: the scratch
+// files' lines are kept here, and each post only takes the number it would
+// get (the listing after the scan counts on in the same posts).
+struct ScanOutput {
+  bool dryRun = false;
+  std::vector<std::string> reportLines;  // the listing report
+  std::vector<std::string> tableLines;   // the birthday table
+  CountedPosts posts;
+};
+
 // Reads the user file, writes the listing report and the birthday table, and
-// posts a greeting to every greeted user.
-void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
+// posts a greeting to every greeted user; messageNumber follows the posts.
+void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::string& greetingArea,
                    const std::string& sender, const std::string& filter, const std::string& day,
                    const std::string& month, const std::string& year);
-// The same with the results going where output says: to the board, or, in a
-// dry run, the two files' lines into output and the posts only numbered.
-void ScanBirthdays(RunSettings& settings, RunOutput& output, const std::string& greetingArea,
-                   const std::string& sender, const std::string& filter, const std::string& day,
-                   const std::string& month, const std::string& year);
+// The same with the results going where output says.
+void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
+                   const std::string& greetingArea, const std::string& sender,
+                   const std::string& filter, const std::string& day, const std::string& month,
+                   const std::string& year);
 
 struct UserRecord;
 

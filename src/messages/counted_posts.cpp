@@ -46,4 +46,9 @@ int CountPost(CountedPosts& posts, const std::string& area) {
   return number;
 }
 
+void CountMessage(CountedPosts& posts, float& messageNumber, const MessageToPost& message) {
+  messageNumber = static_cast<float>(CountPost(posts, message.area));
+  ShowPostStatus(messageNumber, message.recipient);
+}
+
 }  // namespace candela

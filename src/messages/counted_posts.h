@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "messages/post.h"
+
 namespace candela {
 
 struct CountedPosts {
@@ -20,5 +22,9 @@ struct CountedPosts {
 int NextPostNumber(CountedPosts& posts, const std::string& area);
 // The same, and the post counted.
 int CountPost(CountedPosts& posts, const std::string& area);
+
+// A post of a dry run: messageNumber takes the number it would get and its
+// status line is shown, as PostMessage does; nothing is written.
+void CountMessage(CountedPosts& posts, float& messageNumber, const MessageToPost& message);
 
 }  // namespace candela

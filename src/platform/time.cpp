@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/controls.h"
 #include "platform/periodic_timer.h"
 #include "platform/signals.h"
 
@@ -30,10 +31,10 @@ int WeekdayOf(const CalendarDay& day) {
 }
 
 DateTime Now() {
-  const Settings& settings = TheSettings();
-  DateTime now = settings.fixedNow ? *settings.fixedNow : LocalNow();
-  if (settings.dateOverride) {
-    const CalendarDay& day = *settings.dateOverride;
+  const Controls& controls = TheControls();
+  DateTime now = controls.fixedNow ? *controls.fixedNow : LocalNow();
+  if (controls.dateOverride) {
+    const CalendarDay& day = *controls.dateOverride;
     now.year = day.year;
     now.month = day.month;
     now.day = day.day;
@@ -43,7 +44,7 @@ DateTime Now() {
 }
 
 void Pause(int ms) {
-  if (!TheSettings().pauses || ms <= 0) return;
+  if (!TheControls().pauses || ms <= 0) return;
   Present();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (PendingSignal() == 0) {

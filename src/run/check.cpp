@@ -15,7 +15,7 @@
 #include "platform/write_test.h"
 #include "run/candela.h"
 #include "run/config.h"
-#include "text/number.h"
+#include "text/trim.h"
 
 namespace candela {
 
@@ -162,10 +162,11 @@ std::string CheckBulletins(const RunSettings& settings) {
 }
 
 std::string CheckScratchFiles(const RunSettings& settings) {
-  for (const char* name : {"candela.rpt", "msg2sys.lst"}) {
+  for (const std::string& name : {kListingReportName, kBirthdayTableName}) {
     platform::CheckWritable(settings.programDir + "\\" + name);
   }
-  return HostName(settings.programDir) + ": candela.rpt and msg2sys.lst can be made";
+  return HostName(settings.programDir) + ": " + kListingReportName + " and " + kBirthdayTableName +
+         " can be made";
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/plain_text.h"
-#include "text/number.h"
 
 namespace candela {
 
@@ -20,12 +19,7 @@ void DryRunBulletins(const RunSettings& settings) {
                                              (hostBulletin ? ".bbs" : ""));
 }
 
-void DryRunListing(RunSettings& settings, RunOutput& output) {
-  settings.messageNumber = static_cast<float>(CountPost(output.posts, settings.listingAreaDir));
-  ShowPostStatus(settings, Trim(settings.sysopName));
-}
-
-void ShowBirthdayTable(const RunOutput& output) {
+void ShowBirthdayTable(const ScanOutput& output) {
   std::string text = "Birthdays today:\n";
   for (const std::string& line : output.tableLines) text += platform::Cp437ToUtf8(line) + "\n";
   platform::WritePlainOutput(text);

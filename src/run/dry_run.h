@@ -1,8 +1,8 @@
 // The dry run's stand-ins for the steps of a run that write, and its own lines.
 #pragma once
 
+#include "birthdays/scan.h"
 #include "run/candela.h"
-#include "run/output.h"
 
 namespace candela {
 
@@ -11,9 +11,7 @@ void AnnounceDryRun();
 // Instead of the bulletins: the directory they would go to must be there, as
 // the run would find when it made them.
 void DryRunBulletins(const RunSettings& settings);
-// Instead of posting the listing: its number and status line.
-void DryRunListing(RunSettings& settings, RunOutput& output);
 // "Birthdays today:" and the birthday table, as the listing would carry it.
-void ShowBirthdayTable(const RunOutput& output);
+void ShowBirthdayTable(const ScanOutput& output);
 
 }  // namespace candela
