@@ -31,11 +31,7 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 
-generator=()
-if [[ ! -f $build_dir/CMakeCache.txt ]] && command -v ninja >/dev/null; then
-  generator=(-G Ninja)
-fi
-(cd "$source_dir" && cmake --preset bench -B "$build_dir" "${generator[@]}" >/dev/null)
+(cd "$source_dir" && cmake --preset bench -B "$build_dir" >/dev/null)
 targets=(candela make_big_board bench_run_child)
 [[ $micro == 1 ]] && targets+=(candela_bench)
 cmake --build "$build_dir" --parallel 8 --target "${targets[@]}" >/dev/null

@@ -10,8 +10,8 @@
 
 #include "birthdays/scan.h"
 #include "birthdays/user_file.h"
+#include "platform/controls.h"
 #include "platform/files.h"
-#include "platform/settings.h"
 #include "run/candela.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 void PinDay() {
   platform::ResetForTest();
-  platform::TheSettings().fixedNow = platform::DateTime{1996, 3, 15, 12, 0, 0, 5};
+  platform::TheControls().fixedNow = platform::DateTime{1996, 3, 15, 12, 0, 0, 5};
 }
 
 // Record n of a file in which every hundredth user has a birthday on 15 March

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fuzz_input.h"
+#include "platform/controls.h"
 #include "platform/files.h"
-#include "platform/settings.h"
 #include "run/candela.h"
 
 namespace {

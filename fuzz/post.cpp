@@ -17,8 +17,8 @@
 
 #include "fuzz_input.h"
 #include "messages/writers.h"
+#include "platform/controls.h"
 #include "platform/files.h"
-#include "platform/settings.h"
 #include "run/candela.h"
 
 namespace {
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string recipient = fuzzing::TextOf(parts[2]);
   const std::string sender = fuzzing::TextOf(parts[3]);
   const std::string subject = fuzzing::TextOf(parts[4]);
-  platform::TheSettings().fixedNow =
+  platform::TheControls().fixedNow =
       platform::DateTime{1996, 3, 15, Byte(options, 3) % 24, Byte(options, 4) % 60, 0, 5};
 
   // What must happen, worked out from the formats alone.

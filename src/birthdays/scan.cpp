@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "birthdays/user_file.h"
 #include "messages/post.h"
@@ -92,8 +93,8 @@ void ShowProgress(std::int64_t number, const std::string& rawName, std::string& 
   platform::NewLine();
 }
 
-void Greet(const ScanPlaces& places, float& messageNumber, const std::string& greetingArea,
-           const std::string& sender, const std::string& name) {
+void Greet(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
+           const std::string& greetingArea, const std::string& sender, const std::string& name) {
   MessageToPost post;
   post.kind = MessageKind::kGreeting;
   post.area = greetingArea;
@@ -104,42 +105,64 @@ void Greet(const ScanPlaces& places, float& messageNumber, const std::string& gr
   post.versionText = places.versionText;
   post.todayLong = places.todayLong;
   post.boardName = places.boardName;
-  PostMessage(messageNumber, post);
+  if (output.dryRun) {
+    CountMessage(output.posts, messageNumber, post);
+  } else {
+    PostMessage(messageNumber, post);
+  }
 }
 
 // The scan's two scratch files. Their lines are kept in memory and written
 // in large pieces, not one write per birthday; on every way out of the scan
 // that the process can catch (its end, a fatal error, a signal) what was
 // written so far reaches the files, so the sysop still finds who was listed
-// and greeted before a stop.
+// and greeted before a stop. A dry run opens no file: its lines stay in the
+// scan's output.
 struct ScratchFiles {
+  ScanOutput& output;
   platform::TextWriter report;
   platform::TextWriter table;
 
-  explicit ScratchFiles(const std::string& programDir)
-      : report(platform::CreateTextWriter(programDir + "\\" + kListingReportName)),
-        table(platform::CreateTextWriter(programDir + "\\" + kBirthdayTableName)) {}
+  ScratchFiles(const std::string& programDir, ScanOutput& output) : output(output) {
+    if (output.dryRun) return;
+    report = platform::CreateTextWriter(programDir + "\\" + kListingReportName);
+    table = platform::CreateTextWriter(programDir + "\\" + kBirthdayTableName);
+  }
   ScratchFiles(const ScratchFiles&) = delete;
   ScratchFiles& operator=(const ScratchFiles&) = delete;
 
+  void AddTableLine(const std::string& line) { Add(table, output.tableLines, line); }
+  void AddReportLine(const std::string& line) { Add(report, output.reportLines, line); }
   // Before the first post: a scratch file that cannot be written stops the
   // run before anything goes into the message base.
   void Flush() {
+    if (output.dryRun) return;
     platform::FlushTextWriter(table);
     platform::FlushTextWriter(report);
   }
   // The scan's end: a failed write is the run's error.
   void Close() {
+    if (output.dryRun) return;
     platform::CloseTextWriter(report);
     platform::CloseTextWriter(table);
   }
   // Any other way out: the error already on its way is the one reported.
   ~ScratchFiles() {
+    if (output.dryRun) return;
     for (platform::TextWriter* writer : {&table, &report}) {
       try {
         platform::FlushTextWriter(*writer);
       } catch (...) {
       }
+    }
+  }
+
+ private:
+  void Add(platform::TextWriter& file, std::vector<std::string>& kept, const std::string& line) {
+    if (output.dryRun) {
+      kept.push_back(line);
+    } else {
+      platform::WriteLine(file, line);
     }
   }
 };
@@ -196,12 +219,20 @@ RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
 void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::string& greetingArea,
                    const std::string& sender, const std::string& filter, const std::string& day,
                    const std::string& month, const std::string& year) {
+  ScanOutput board;
+  ScanBirthdays(places, board, messageNumber, greetingArea, sender, filter, day, month, year);
+}
+
+void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
+                   const std::string& greetingArea, const std::string& sender,
+                   const std::string& filter, const std::string& day, const std::string& month,
+                   const std::string& year) {
   platform::ShowCursor(false);
   DrawWindow(12, 18, 14, 62, 8, 7, 0, 8, -1, -1, "");
 
   UserFile users;
   OpenUserFile(users, places.hostDir);
-  ScratchFiles scratch(places.programDir);
+  ScratchFiles scratch(places.programDir, output);
   const std::int64_t count = UserRecordCount(users);
 
   ScanDay today{day, month, year, filter, 0};
@@ -228,14 +259,14 @@ void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::st
     // record is tested for activity.
     today.activityYear = platform::Now().year;
     RecordOutcome outcome = ExamineRecord(record, today);
-    platform::WriteLine(scratch.table, outcome.tableLine);
+    scratch.AddTableLine(outcome.tableLine);
     if (!outcome.greeted) continue;
-    platform::WriteLine(scratch.report, platform::ControlsAsQuestionMarks(outcome.name));
+    scratch.AddReportLine(platform::ControlsAsQuestionMarks(outcome.name));
     // With no greeting area there is nowhere to post: the bulletins still name the user.
     if (greetingArea.empty()) continue;
     if (!posted) scratch.Flush();
     posted = true;
-    Greet(places, messageNumber, greetingArea, sender, outcome.name);
+    Greet(places, output, messageNumber, greetingArea, sender, outcome.name);
   }
 
   CloseUserFile(users);

@@ -5,14 +5,15 @@
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/controls.h"
 #include "platform/periodic_timer.h"
 #include "platform/signals.h"
 
 namespace platform {
 
-DateTime Now() {
-  const Settings& settings = TheSettings();
-  if (settings.fixedNow) return *settings.fixedNow;
+namespace {
+
+DateTime LocalNow() {
   std::time_t t = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&t, &local);
@@ -20,8 +21,30 @@ DateTime Now() {
                   local.tm_min,         local.tm_sec,     local.tm_wday};
 }
 
+}  // namespace
+
+int WeekdayOf(const CalendarDay& day) {
+  // Sakamoto's rule for the Gregorian calendar.
+  static constexpr int kMonthOffset[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  int year = day.month < 3 ? day.year - 1 : day.year;
+  return (year + year / 4 - year / 100 + year / 400 + kMonthOffset[day.month - 1] + day.day) % 7;
+}
+
+DateTime Now() {
+  const Controls& controls = TheControls();
+  DateTime now = controls.fixedNow ? *controls.fixedNow : LocalNow();
+  if (controls.dateOverride) {
+    const CalendarDay& day = *controls.dateOverride;
+    now.year = day.year;
+    now.month = day.month;
+    now.day = day.day;
+    now.weekday = WeekdayOf(day);
+  }
+  return now;
+}
+
 void Pause(int ms) {
-  if (!TheSettings().pauses || ms <= 0) return;
+  if (!TheControls().pauses || ms <= 0) return;
   Present();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (PendingSignal() == 0) {

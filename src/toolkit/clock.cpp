@@ -1,8 +1,8 @@
 // The on-screen clock, redrawn by the platform's timer while it is on.
 #include <mutex>
 
+#include "platform/controls.h"
 #include "platform/screen.h"
-#include "platform/settings.h"
 #include "platform/time.h"
 #include "toolkit/digits.h"
 #include "toolkit/toolkit.h"
@@ -73,7 +73,7 @@ void ClockOnOff(int on) {
   Clock& c = TheClock();
   if ((on != 0) == c.on) return;
   c.on = on != 0;
-  if (platform::TheSettings().mode == platform::ConsoleMode::kHeadless) return;
+  if (platform::TheControls().mode == platform::ConsoleMode::kHeadless) return;
   if (c.on) {
     DrawClock();
     // The PC timer ticks 18.2 times a second: about 55 ms a tick.

@@ -1,13 +1,12 @@
 // The birthday scan on small user files: who has a birthday, who is greeted,
 // and what the listing report, the birthday table and the screen show.
-#include "birthdays/scan.h"
-
 #include <gtest/gtest.h>
 
+#include "birthdays/scan.h"
 #include "board_fixture.h"
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "platform/settings.h"
 #include "run/candela.h"
 
 namespace {
@@ -63,7 +62,7 @@ TEST(Scan, ThreeUsersOneGreeted) {
   EXPECT_EQ(run.Table(), TableLine("JANE CITIZEN", "Hobart", "26", "20", "Y"));
   EXPECT_EQ(run.Headers(), 3u);
   EXPECT_EQ(run.settings.messageNumber, 42);
-  const auto& echoed = platform::TheSettings().echoed;
+  const auto& echoed = platform::TheControls().echoed;
   ASSERT_FALSE(echoed.empty());
   EXPECT_EQ(echoed.back(), "Writing Msg #42 To JANE CITIZEN");
   // "Writing Msg #42 To JANE CITIZEN" is 31 characters: it starts at column 40 - 15.
@@ -187,7 +186,7 @@ TEST(Scan, NoGreetingAreaStillNamesTheUserButPostsNothing) {
   run.Scan({{"JANE CITIZEN", "19960305", "Hobart", "20", "19700315"}}, "ALL", "");
   EXPECT_EQ(run.Report(), "JANE CITIZEN\r\n");
   EXPECT_EQ(run.Headers(), 2u);
-  for (const std::string& line : platform::TheSettings().echoed)
+  for (const std::string& line : platform::TheControls().echoed)
     EXPECT_EQ(line.find("Writing Msg"), std::string::npos);
 }
 

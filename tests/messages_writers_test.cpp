@@ -10,16 +10,10 @@
 
 namespace {
 
+using testing_support::Blanks;
+using testing_support::NulPadded;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
-
-std::string Blanks(int n) {
-  return std::string(n, ' ');
-}
-
-std::string Padded(const std::string& text, std::size_t width) {
-  return text + std::string(width - text.size(), '\0');
-}
 
 // A record the host wrote earlier: its number and a recipient.
 std::string EarlierRecord(unsigned char low, unsigned char high) {
@@ -144,8 +138,8 @@ TEST(MessagesPost, GreetingAfterMessage41IsRecord4Number42InFile5Slot1) {
   EXPECT_EQ(message.openingLine, "\x18SOM1");
   EXPECT_EQ(board.settings.messageNumber, 42.0f);
   const std::string record =
-      std::string("\x00\x2A\x00", 3) + Padded("Sam Sysop", 31) + Padded("Jane Citizen", 31) +
-      Padded("Happy Birthday", 31) + std::string(" 1-05-94\0", 9) + std::string(2, '\0') +
+      std::string("\x00\x2A\x00", 3) + NulPadded("Sam Sysop", 31) + NulPadded("Jane Citizen", 31) +
+      NulPadded("Happy Birthday", 31) + std::string(" 1-05-94\0", 9) + std::string(2, '\0') +
       std::string("24:07\0", 6) + "\x04" + std::string(4, '\0') + "\x01" + std::string(9, '\0');
   ASSERT_EQ(record.size(), 128u);
   EXPECT_EQ(ReadBytes(board.root / "MSGS1" / "MESSAGE.CTL"), control + record);
@@ -218,8 +212,8 @@ TEST(MessagesPost, TwoGreetingsAndTheListingInOneArea) {
                            std::string(9, '\0');
   auto record = [&](char number, const std::string& sender, const std::string& recipient,
                     const std::string& subject) {
-    return std::string("\x00", 1) + number + std::string("\x00", 1) + Padded(sender, 31) +
-           Padded(recipient, 31) + Padded(subject, 31) + tail;
+    return std::string("\x00", 1) + number + std::string("\x00", 1) + NulPadded(sender, 31) +
+           NulPadded(recipient, 31) + NulPadded(subject, 31) + tail;
   };
   EXPECT_EQ(ReadBytes(board.root / "MSGS1" / "MESSAGE.CTL"),
             control + record('\x64', "Sam Sysop", "Jane Citizen", "Happy Birthday") +

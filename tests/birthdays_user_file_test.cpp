@@ -1,5 +1,3 @@
-#include "birthdays/user_file.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "birthdays/user_file.h"
 #include "platform/files.h"
 #include "test_support.h"
 
