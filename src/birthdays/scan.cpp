@@ -3,6 +3,7 @@
 #include "birthdays/scan.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -76,22 +77,49 @@ std::string TableLine(const std::string& name, const std::string& city, const st
          Blanks(34 - static_cast<int>(city.size())) + Trim(age) + "  " + Trim(level) + "  " + mark;
 }
 
-// Shown for every record: the line is built in one string that keeps its
-// room from one record to the next.
-void ShowProgress(std::int64_t number, const std::string& rawName, std::string& line) {
-  static const std::string kClearedLine(43, ' ');
-  // One hold of the screen for the whole line; the calls below hold it again
-  // without waiting.
-  std::lock_guard hold(platform::TheScreen().lock);
-  toolkit::PrintAt(13, 19, kClearedLine, 0x78);
-  platform::MoveCursor(13, 21);
-  platform::SetColour(8, 7);
-  line = std::to_string(number);
-  line += ".  ";
-  line += rawName;
-  platform::WriteText(line);
-  platform::NewLine();
-}
+// The scan's progress line: the number and raw name of the record before
+// the one being read. A terminal shows at most one frame every 20 ms or so,
+// so the line is written only when the last one has been sent, before a post
+// and at the end of the scan (never in a headless run); the raw name is
+// decoded only then.
+struct ProgressLine {
+  bool shown = platform::ScreenIsShown();
+  std::int64_t owed = 0;  // the record whose line is still to be written, or 0
+  RawNameField owedName{};
+  RawNameField lastName{};  // the name field of the record just read
+  std::string name;
+  std::string line;
+
+  ProgressLine() { std::memset(lastName.bytes, ' ', sizeof lastName.bytes); }
+
+  // At the start of record number + 1: the line now owes record number.
+  void Advance(std::int64_t number) {
+    if (!shown) return;
+    owed = number;
+    owedName = lastName;
+    if (platform::ScreenCaughtUp()) Write();
+  }
+  void Read(const char* bytes) {
+    if (shown) CopyRawName(bytes, lastName);
+  }
+  void Write() {
+    if (owed == 0) return;
+    static const std::string kClearedLine(43, ' ');
+    DecodeRawName(owedName, name);
+    // One hold of the screen for the whole line; the calls below hold it
+    // again without waiting.
+    std::lock_guard hold(platform::TheScreen().lock);
+    toolkit::PrintAt(13, 19, kClearedLine, 0x78);
+    platform::MoveCursor(13, 21);
+    platform::SetColour(8, 7);
+    line = std::to_string(owed);
+    line += ".  ";
+    line += name;
+    platform::WriteText(line);
+    platform::NewLine();
+    owed = 0;
+  }
+};
 
 void Greet(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
            const std::string& greetingArea, const std::string& sender, const std::string& name) {
@@ -238,19 +266,15 @@ void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageN
   ScanDay today{day, month, year, filter, 0};
   const std::string monthDay = Trim(month + day);
   UserRecord record;
-  std::string previousRawName;
-  std::string progressLine;
+  ProgressLine progress;
   bool posted = false;
-  // Nobody sees the progress line of a headless run: it is neither drawn nor
-  // are the raw names it would show decoded.
-  const bool showProgress = platform::ScreenIsShown();
   for (std::int64_t r = 2; r <= count; ++r) {
     platform::CheckSignal();
-    if (showProgress) ShowProgress(r - 1, previousRawName, progressLine);
+    progress.Advance(r - 1);
     // Most records are not today's birthdays: of those only the end of the
-    // birth date (and the raw name, for the progress line) is ever used.
+    // birth date (and the name field, for the progress line) is ever used.
     const char* bytes = UserRecordBytes(users, r);
-    if (showProgress) DecodeRawName(bytes, previousRawName);
+    progress.Read(bytes);
     char last[4];
     if (!BirthdayToday(LastOfBirthDate(bytes, last), monthDay)) continue;
     DecodeUserRecord(bytes, record);
@@ -266,9 +290,11 @@ void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageN
     if (greetingArea.empty()) continue;
     if (!posted) scratch.Flush();
     posted = true;
+    progress.Write();
     Greet(places, output, messageNumber, greetingArea, sender, outcome.name);
   }
 
+  progress.Write();
   CloseUserFile(users);
   scratch.Close();
   platform::SetColour(15, 0);

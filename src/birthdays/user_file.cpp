@@ -161,8 +161,13 @@ std::string_view LastOfBirthDate(const char* bytes, char (&last)[4]) {
   return std::string_view(last + sizeof last - n, n);
 }
 
-void DecodeRawName(const char* bytes, std::string& name) {
-  AssignRawFieldText(name, bytes + kNameOffset, kNameWidth);
+void CopyRawName(const char* bytes, RawNameField& field) {
+  static_assert(sizeof field.bytes == kNameWidth);
+  std::memcpy(field.bytes, bytes + kNameOffset, kNameWidth);
+}
+
+void DecodeRawName(const RawNameField& field, std::string& name) {
+  AssignRawFieldText(name, field.bytes, kNameWidth);
 }
 
 }  // namespace candela

@@ -69,8 +69,16 @@ std::string EncodeUserRecord(const UserRecord& record);
 // field text, read straight from a record's bytes into last: what the scan
 // asks of every record, so it makes no string.
 std::string_view LastOfBirthDate(const char* bytes, char (&last)[4]);
-// The raw name of a record (what the scan's progress line shows) into name,
-// which keeps its room from one record to the next.
-void DecodeRawName(const char* bytes, std::string& name);
+// A record's name field as it is: kept by the scan for its progress line,
+// which shows the record before the one being read, and decoded only when
+// the line is written.
+struct RawNameField {
+  char bytes[31];
+};
+
+void CopyRawName(const char* bytes, RawNameField& field);
+// The raw name of the field into name, which keeps its room from one record
+// to the next.
+void DecodeRawName(const RawNameField& field, std::string& name);
 
 }  // namespace candela

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/controls.h"
+#include "platform/screen.h"
 
 namespace platform {
 
@@ -27,6 +28,11 @@ void ChooseConsoleMode() {
 
 bool ScreenIsShown() {
   return TheControls().mode != ConsoleMode::kHeadless;
+}
+
+bool ScreenCaughtUp() {
+  return TheControls().mode != ConsoleMode::kTerminal ||
+         !TheScreen().changed.load(std::memory_order_relaxed);
 }
 
 }  // namespace platform

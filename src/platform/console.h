@@ -13,4 +13,9 @@ void ChooseConsoleMode();
 // only draws on it may be left out there.
 bool ScreenIsShown();
 
+// True when whatever shows the cell screen has sent every change made to it
+// (always, outside terminal mode): a line rewritten faster than the terminal
+// is sent need only be written again once the last one has gone out.
+bool ScreenCaughtUp();
+
 }  // namespace platform
