@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/signals.h"
@@ -43,6 +45,19 @@ std::string FindEntry(const std::string& dir, const std::string& name) {
     }
   }
   ::closedir(d);
+  return found;
+}
+
+// The directories whose case-insensitive lookup is done: each is looked for
+// once per run, as the run's directories stay where they are while it runs.
+// Only a directory that was there is kept.
+struct FoundDirectories {
+  std::mutex lock;
+  std::unordered_map<std::string, std::string> hostPaths;  // by the path as asked for
+};
+
+FoundDirectories& TheFoundDirectories() {
+  static FoundDirectories found;
   return found;
 }
 
@@ -85,6 +100,26 @@ void ThrowErrno(int err, const std::string& path) {
   }
 }
 
+namespace {
+
+std::string FoundDirectory(const std::string& path) {
+  FoundDirectories& found = TheFoundDirectories();
+  {
+    std::lock_guard hold(found.lock);
+    auto known = found.hostPaths.find(path);
+    if (known != found.hostPaths.end()) return known->second;
+  }
+  std::string hostPath = HostPath(path);
+  struct stat st {};
+  if (::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::lock_guard hold(found.lock);
+    found.hostPaths.emplace(path, hostPath);
+  }
+  return hostPath;
+}
+
+}  // namespace
+
 std::string HostPath(const std::string& dosPath) {
   std::string path = dosPath;
   for (char& c : path) {
@@ -98,7 +133,7 @@ std::string HostPath(const std::string& dosPath) {
   std::size_t slash = path.find_last_of('/');
   std::string parent = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string dir = parent.empty() ? "" : parent == "/" ? "/" : HostPath(parent);
+  std::string dir = parent.empty() ? "" : parent == "/" ? "/" : FoundDirectory(parent);
   auto join = [&dir](const std::string& entry) {
     return dir.empty() ? entry : dir == "/" ? "/" + entry : dir + "/" + entry;
   };
