@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "birthdays/user_file.h"
+#include "messages/open_areas.h"
 #include "messages/post.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -268,8 +269,12 @@ void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageN
   UserRecord record;
   ProgressLine progress;
   bool posted = false;
+  // The greetings may keep the area's lock from one to the next, never
+  // beyond the scan.
+  PostingBurst burst;
   for (std::int64_t r = 2; r <= count; ++r) {
     platform::CheckSignal();
+    if (r % 1024 == 0) burst.KeepFresh();
     progress.Advance(r - 1);
     // Most records are not today's birthdays: of those only the end of the
     // birth date (and the name field, for the progress line) is ever used.

@@ -1,12 +1,13 @@
 // Posting messages: the header record, the greeting text, the listing text.
 //
 // A message is posted whole or not at all. AddMessageHeader locks the area's
-// control file, adds the header record and hands the locked file on in the
-// NewMessage; the text writer then appends the text and releases the lock.
-// Holding the lock until the text is written keeps two runs posting into one
-// area at the same time from sharing a number, and keeps their texts in
-// number order. If the text cannot be written, the text file and the control
-// file are put back as they were and the error goes on.
+// control file, adds the header record and hands the locked area on in the
+// NewMessage; the text writer then appends the text and ends the post, which
+// releases the lock (see open_areas.h for when it may be kept). Holding the
+// lock until the text is written keeps two runs posting into one area at the
+// same time from sharing a number, and keeps their texts in number order. If
+// the text cannot be written, the text file and the control file are put
+// back as they were and the error goes on.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "messages/file_tail.h"
+#include "messages/open_areas.h"
 #include "platform/files.h"
 
 namespace candela {
@@ -23,14 +25,14 @@ struct NewMessage {
   std::string openingLine;   // 18h "SOM" and the slot digit
   int number = 0;
 
-  // While the text is still to be written: the control file, open and
+  // While the text is still to be written: the area, its control file
   // locked, and what the header record wrote over.
-  platform::File controlFile;
+  OpenArea* area = nullptr;
   std::int64_t recordOffset = 0;
   FileTail controlTail;
 
   NewMessage() = default;
-  NewMessage(NewMessage&& other) noexcept = default;
+  NewMessage(NewMessage&& other) noexcept;
   NewMessage& operator=(NewMessage&& other) noexcept;
   // A header whose text was never written is taken out again.
   ~NewMessage();

@@ -281,6 +281,33 @@ void LockFile(const File& file) {
   }
 }
 
+void UnlockFile(const File& file) {
+  struct flock lock {};
+  lock.l_type = F_UNLCK;
+  lock.l_whence = SEEK_SET;
+  // A file system without locks never gave one.
+  if (::fcntl(file.fd, F_SETLK, &lock) != 0 && errno != ENOLCK && errno != EINVAL &&
+      errno != EOPNOTSUPP)
+    ThrowErrno(errno, file.path);
+}
+
+bool StillNamedBy(const File& file, const std::string& hostPath, std::int64_t& length) {
+  struct stat named {};
+  struct stat open {};
+  if (::stat(hostPath.c_str(), &named) != 0) return false;
+  if (::fstat(file.fd, &open) != 0) ThrowErrno(errno, file.path);
+  length = open.st_size;
+  return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+bool SameFile(const File& a, const File& b) {
+  struct stat first {};
+  struct stat second {};
+  if (::fstat(a.fd, &first) != 0) ThrowErrno(errno, a.path);
+  if (::fstat(b.fd, &second) != 0) ThrowErrno(errno, b.path);
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 TextReader OpenTextReader(const std::string& dosPath) {
   TextReader reader;
   reader.file = OpenFile(dosPath, OpenMode::kRead);

@@ -66,6 +66,14 @@ void SyncFile(const File& file);
 // An advisory write lock on the whole file, held until the file is closed.
 // While it waits for another holder, a signal ends the wait (Interrupted).
 void LockFile(const File& file);
+// Lets the lock go; the file stays open.
+void UnlockFile(const File& file);
+
+// Whether hostPath still names the open file (not replaced, moved or
+// removed since it was opened), and if so its length.
+bool StillNamedBy(const File& file, const std::string& hostPath, std::int64_t& length);
+// Whether two open files are one file.
+bool SameFile(const File& a, const File& b);
 
 // Reads a text file line by line: a line ends at CR LF or a lone LF, a last
 // line without an end counts, and a Ctrl-Z byte ends the file.

@@ -43,6 +43,16 @@ DateTime Now() {
   return now;
 }
 
+bool PausesWait() {
+  return TheControls().pauses;
+}
+
+std::int64_t MonotonicMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 void Pause(int ms) {
   if (!TheControls().pauses || ms <= 0) return;
   Present();

@@ -1,6 +1,8 @@
 // The date and time, pauses, and the clock's timer.
 #pragma once
 
+#include <cstdint>
+
 namespace platform {
 
 // A moment of local time.
@@ -31,6 +33,12 @@ int WeekdayOf(const CalendarDay& day);
 // Waits about ms milliseconds when pauses are on; returns early with a
 // pending signal (which CheckSignal then reports).
 void Pause(int ms);
+// Whether Pause really waits (terminal mode), so that what must not be held
+// through a wait is let go first.
+bool PausesWait();
+
+// Milliseconds on the monotonic clock, for measuring how long something lasts.
+std::int64_t MonotonicMs();
 
 // The on-screen clock's timer: calls tick() every intervalMs until stopped.
 // Starting it again restarts it.
