@@ -12,6 +12,7 @@
 #include <clocale>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -229,7 +230,10 @@ void StartFlusher(Terminal& t) {
 
 void ChooseConsoleMode() {
   Settings& settings = TheSettings();
-  if (::isatty(STDOUT_FILENO)) {
+  // A terminal that cannot take the escape sequences is written to as a log.
+  const char* term = std::getenv("TERM");
+  bool drawable = term && *term && std::strcmp(term, "dumb") != 0;
+  if (drawable && ::isatty(STDOUT_FILENO)) {
     settings.mode = ConsoleMode::kTerminal;
     settings.pauses = true;
     std::setlocale(LC_CTYPE, "");
@@ -293,6 +297,15 @@ void ReportError(const std::string& text) {
   if (settings.mode == ConsoleMode::kMemory) {
     settings.echoedErrors.push_back(line);
     return;
+  }
+  if (settings.mode == ConsoleMode::kTerminal) {
+    // Written now it would only flash on the status screen.
+    std::lock_guard hold(TheScreen().lock);
+    Terminal& t = TheTerminal();
+    if (t.taken) {
+      t.laterErrors += line + "\n";
+      return;
+    }
   }
   WriteAll(STDERR_FILENO, line + "\n");
 }

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-// Picks terminal mode when standard output is a terminal, headless otherwise.
+// Picks terminal mode when standard output is a terminal that takes escape
+// sequences (TERM set, not empty and not "dumb"), headless otherwise.
 void ChooseConsoleMode();
 
 // False in headless mode, where nobody ever sees the cell screen: work that
@@ -21,8 +22,9 @@ void EchoText(const std::string& cp437);
 // terminal mode once the terminal is given back).
 void EchoError(const std::string& cp437);
 
-// A line for standard error, whatever the mode (collected in memory mode).
-// Control bytes are shown as "?".
+// A line for standard error, whatever the mode (collected in memory mode; in
+// terminal mode held until the terminal is given back). Control bytes are
+// shown as "?".
 void ReportError(const std::string& text);
 
 // One BEL to the terminal; nothing in headless mode.

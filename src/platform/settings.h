@@ -35,6 +35,8 @@ struct Settings {
   std::vector<std::string> echoed;
   std::vector<std::string> echoedErrors;
   int beeps = 0;
+  // How long a post waits for another poster's lock on a control file.
+  int lockWaitMs = 30000;
 };
 
 Settings& TheSettings();
