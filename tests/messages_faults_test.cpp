@@ -118,12 +118,19 @@ TEST(MessagesFaults, FailedPostLeavesTheAreaAsItWas) {
          fs::create_directory(area / "GTMSGS" / "00005.MES");
        },
        Kind::kGreeting, "Path/File access error", RLIM_INFINITY},
-      {"text file on a full disk",
+      // A link where the text file stands is never written through.
+      {"text file is a link",
        [&](const fs::path& area, const fs::path&) {
          WriteBytes(area / "MESSAGE.CTL", control);
          fs::create_symlink("/dev/full", area / "GTMSGS" / "00005.MES");
        },
-       Kind::kGreeting, "Disk full", RLIM_INFINITY},
+       Kind::kGreeting, "Path/File access error", RLIM_INFINITY},
+      {"control file is a link",
+       [&](const fs::path& area, const fs::path& program) {
+         WriteBytes(program / "victim", control);
+         fs::create_symlink(program / "victim", area / "MESSAGE.CTL");
+       },
+       Kind::kGreeting, "Path/File access error", RLIM_INFINITY},
       {"empty control file",
        [&](const fs::path& area, const fs::path&) { WriteBytes(area / "MESSAGE.CTL", ""); },
        Kind::kGreeting, "Bad record number", RLIM_INFINITY},
@@ -151,11 +158,11 @@ TEST(MessagesFaults, FailedPostLeavesTheAreaAsItWas) {
          WriteBytes(area / "MESSAGE.CTL", control);
          WriteBytes(area / "GTMSGS" / "00005.MES", oldText);
        },
-       Kind::kGreeting, "File too large", oldText.size() + 9},
+       Kind::kGreeting, "Disk full", oldText.size() + 9},
       // The new text file is made, then the write stops: it goes again.
       {"text write stops in a new file",
        [&](const fs::path& area, const fs::path&) { WriteBytes(area / "MESSAGE.CTL", control); },
-       Kind::kGreeting, "File too large", 600},
+       Kind::kGreeting, "Disk full", 600},
       // 300 bytes count as 2 records, so the new record covers bytes 256-299.
       {"control file of odd length",
        [&](const fs::path& area, const fs::path&) {

@@ -16,6 +16,7 @@
 #include "text/daytime.h"
 #include "text/mixed.h"
 #include "text/number.h"
+#include "text/printable.h"
 #include "toolkit/toolkit.h"
 
 namespace candela {
@@ -55,14 +56,6 @@ std::string Blanks(int n) {
   return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : "";
 }
 
-// No user-file byte may break a line, end a file or forge an opening line.
-std::string Printable(std::string line) {
-  for (char& c : line) {
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
-  }
-  return line;
-}
-
 std::string CityText(const std::string& city) {
   std::string text = Trim(city);
   toolkit::StripChars(text, std::string("1234567890,.") + '\0');
@@ -100,7 +93,8 @@ void ShowProgress(std::int64_t number, const std::string& rawName, std::string& 
 void Greet(RunSettings& settings, const std::string& greetingArea, const std::string& sender,
            const std::string& name) {
   MessageDateText date = MessageDate();
-  NewMessage message = AddMessageHeader(settings, name, greetingArea, Trim(sender),
+  // The sysop's name comes from the node list, which arrives from the network.
+  NewMessage message = AddMessageHeader(settings, name, greetingArea, Printable(Trim(sender)),
                                         "Happy Birthday", date.dateText, "", date.weekdayCode, 1);
   WriteGreetingMessage(settings, greetingArea, message, settings.versionText);
   ShowPostStatus(settings, name);

@@ -7,6 +7,7 @@
 #include "text/centre.h"
 #include "text/mixed.h"
 #include "text/number.h"
+#include "text/printable.h"
 
 namespace candela {
 
@@ -67,7 +68,7 @@ std::string GreetingText(const RunSettings& settings, const std::string& opening
   Line(text, "");
   Centred(text, "B I G    H A P P Y    B I R T H D A Y");
   Line(text, "");
-  Centred(text, ProperCase("from all of us at ") + " " + Trim(settings.boardName));
+  Centred(text, ProperCase("from all of us at ") + " " + Printable(Trim(settings.boardName)));
   Line(text, "");
   Line(text, Separator());
   Line(text, SignOff(versionText));
@@ -83,7 +84,8 @@ std::string ListingText(const RunSettings& settings, const std::string& openingL
   Line(text, Separator());
   Line(text, "  Name" + std::string(29, ' ') + "City" + std::string(29, ' ') + "Yr  A  M");
   Line(text, Separator());
-  platform::TextReader table = platform::OpenTextReader(settings.programDir + "\\msg2sys.lst");
+  platform::TextReader table =
+      platform::OpenTextReader(settings.programDir + "\\msg2sys.lst", platform::OpenMode::kReadOwn);
   std::string row;
   while (platform::ReadLine(table, row)) Line(text, row);
   Line(text, Separator());

@@ -30,7 +30,8 @@ constexpr int kPlainWidth = 78;
 constexpr int kColourWidth = 86;
 constexpr int kWishWidth = 100;  // the wish line carries two sequences
 
-// Never a DOS 8.3 name, so it cannot be another program's bulletin.
+// Never a DOS 8.3 name, so it cannot be another program's bulletin; eight
+// random letters and digits follow it.
 const std::string kTemporarySuffix = ".~tmp";
 
 struct Banner {
@@ -83,12 +84,11 @@ void WriteLines(platform::TextWriter& writer, const std::vector<std::string>& li
   for (const std::string& line : lines) platform::WriteLine(writer, line);
 }
 
-// Closes the writer and makes its bytes durable before the rename publishes them.
+// Makes the writer's bytes durable before the rename publishes them, then closes it.
 void Finish(platform::TextWriter& writer) {
+  platform::FlushTextWriter(writer);
+  platform::SyncFile(writer.file);
   platform::CloseTextWriter(writer);
-  platform::File written = platform::OpenFile(writer.file.path, platform::OpenMode::kRead);
-  platform::SyncFile(written);
-  platform::CloseFile(written);
 }
 
 // Deletes the temporary files unless the bulletins were put in place.
@@ -118,18 +118,21 @@ void WriteBulletins(const RunSettings& settings) {
   std::string base = settings.bulletinDir + "\\" + settings.bulletinName;
   std::string plainName = base + (hostBulletin ? ".bbs" : "");
   std::string colourName = base + ".cbs";
-  std::string plainTemp = plainName + kTemporarySuffix;
-  std::string colourTemp = colourName + kTemporarySuffix;
-  TemporaryFiles temporaries{{plainTemp, colourTemp}};
+  // New files of unique names beside the bulletins, made exclusively: no
+  // link or other file planted there is ever written through.
+  TemporaryFiles temporaries;
 
   try {
-    platform::TextWriter plain = platform::CreateTextWriter(plainTemp);
-    platform::TextWriter colour = platform::CreateTextWriter(colourTemp);
+    platform::TextWriter plain = platform::CreateUniqueTextWriter(plainName + kTemporarySuffix);
+    temporaries.paths.push_back(plain.file.path);
+    platform::TextWriter colour = platform::CreateUniqueTextWriter(colourName + kTemporarySuffix);
+    temporaries.paths.push_back(colour.file.path);
     Banner banner = MakeBanner(settings);
     WriteLines(plain, PlainBanner(banner));
     WriteLines(colour, ColourBanner(banner));
 
-    platform::TextReader report = platform::OpenTextReader(settings.programDir + "\\candela.rpt");
+    platform::TextReader report = platform::OpenTextReader(settings.programDir + "\\candela.rpt",
+                                                           platform::OpenMode::kReadOwn);
     std::string name;
     while (platform::ReadLine(report, name)) {
       platform::WriteLine(plain, kNameIndent + name);
@@ -140,13 +143,13 @@ void WriteBulletins(const RunSettings& settings) {
     WriteLines(colour, {"", kBrightCyan + kRule + kResetColour, ""});
     Finish(plain);
     Finish(colour);
-    platform::RenameFile(plainTemp, plainName);
-    platform::RenameFile(colourTemp, colourName);
+    platform::RenameFile(plain.file.path, plainName);
+    platform::RenameFile(colour.file.path, colourName);
     temporaries.kept = true;
   } catch (platform::FatalError& error) {
     // Name the bulletin the sysop knows, not its temporary file.
-    if (error.path == plainTemp) error.path = plainName;
-    if (error.path == colourTemp) error.path = colourName;
+    if (error.path.rfind(plainName + kTemporarySuffix, 0) == 0) error.path = plainName;
+    if (error.path.rfind(colourName + kTemporarySuffix, 0) == 0) error.path = colourName;
     throw;
   }
 }

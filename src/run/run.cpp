@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "birthdays/scan.h"
+#include "messages/post_journal.h"
 #include "messages/writers.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -16,6 +17,7 @@
 #include "screen/pvkbcode.h"
 #include "text/daytime.h"
 #include "text/number.h"
+#include "text/printable.h"
 #include "toolkit/toolkit.h"
 
 namespace candela {
@@ -40,6 +42,14 @@ struct ClockGuard {
   ClockGuard(const ClockGuard&) = delete;
   ClockGuard& operator=(const ClockGuard&) = delete;
   ~ClockGuard() { toolkit::ClockOnOff(0); }
+};
+
+// Closes the run's journal of posts on every way out.
+struct JournalGuard {
+  JournalGuard() = default;
+  JournalGuard(const JournalGuard&) = delete;
+  JournalGuard& operator=(const JournalGuard&) = delete;
+  ~JournalGuard() { ClosePostJournal(); }
 };
 
 void ClosingSequence(const RunSettings& settings) {
@@ -100,9 +110,9 @@ void StatusScreen(const RunSettings& settings) {
 void PostListing(RunSettings& settings) {
   MessageDateText date = MessageDate();
   std::string sysop = Trim(settings.sysopName);
-  NewMessage message =
-      AddMessageHeader(settings, sysop, settings.listingAreaDir, "CANDELA v" + settings.versionText,
-                       "Todays Birthday Listings", date.dateText, "", date.weekdayCode, '\x01');
+  NewMessage message = AddMessageHeader(
+      settings, Printable(sysop), settings.listingAreaDir, "CANDELA v" + settings.versionText,
+      "Todays Birthday Listings", date.dateText, "", date.weekdayCode, '\x01');
   WriteListingMessage(settings, settings.listingAreaDir, message, settings.versionText);
   toolkit::PrintAt(16, 20, std::string(42, ' '), settings.statusAttr);
   std::string status =
@@ -128,6 +138,17 @@ int RunSequence(RunSettings& settings) {
     return StartupError(settings, "  The PVKPATH Evironment variable is not SET ", 12,
                         "  Place 'SET PVKPATH=drive:\\path' in your AUTOEXEC.BAT file ", 14);
   }
+  // One run at a time, from before anything is read or written to the end.
+  platform::File runLock;
+  if (!platform::LockDirectory(settings.programDir, runLock)) {
+    platform::RestoreTerminal();
+    platform::ReportError("candela: another run is using " +
+                          platform::ShownPath(settings.programDir));
+    return 1;
+  }
+  JournalGuard journal;
+  std::string repaired = StartPostJournal(settings.programDir);
+  if (!repaired.empty()) platform::ReportError("candela: " + repaired);
   ReadHostSettings(settings);
   platform::ShowCursor(false);
   platform::ClearScreen();
@@ -140,6 +161,7 @@ int RunSequence(RunSettings& settings) {
   if (!settings.bulletinDir.empty()) WriteBulletins(settings);
   platform::CheckSignal();
   if (!settings.listingAreaDir.empty()) PostListing(settings);
+  FinishPostJournal();
   DeleteScratchFile(settings, "msg2sys.lst");
   DeleteScratchFile(settings, "candela.rpt");
   toolkit::ClockOnOff(0);
@@ -180,7 +202,7 @@ int RunCandela() {
     return RunSequence(settings);
   } catch (const platform::FatalError& error) {
     platform::RestoreTerminal();
-    platform::ReportError("candela: " + error.words + ": " + platform::HostPath(error.path));
+    platform::ReportError("candela: " + error.words + ": " + platform::ShownPath(error.path));
     return 1;
   } catch (const platform::Interrupted& interrupted) {
     platform::RestoreTerminal();
