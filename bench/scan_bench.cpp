@@ -11,7 +11,7 @@
 #include "birthdays/scan.h"
 #include "birthdays/user_file.h"
 #include "platform/files.h"
-#include "platform/settings.h"
+#include "platform/controls.h"
 #include "run/candela.h"
 
 namespace {
@@ -20,23 +20,19 @@ namespace fs = std::filesystem;
 
 void PinDay() {
   platform::ResetForTest();
-  platform::TheSettings().fixedNow = platform::DateTime{1996, 3, 15, 12, 0, 0, 5};
-}
-
-void Put(std::string& record, std::size_t at, const std::string& text) {
-  record.replace(at, text.size(), text);
+  platform::TheControls().fixedNow = platform::DateTime{1996, 3, 15, 12, 0, 0, 5};
 }
 
 // Record n of a file in which every hundredth user has a birthday on 15 March
 // and called ten days ago.
 std::string UserRecordBytes(int n) {
-  std::string record(candela::kUserRecordSize, '\0');
-  Put(record, 1, "USER NUMBER " + std::to_string(n));
-  Put(record, 47, n % 100 == 0 ? "19960305" : "19950101");
-  Put(record, 104, "Sydney, NSW 2000");
-  Put(record, 177, n % 3 == 0 ? "10" : "20");
-  Put(record, 368, n % 100 == 0 ? "19700315" : "19700722");
-  return record;
+  candela::UserRecord record;
+  record.name = "USER NUMBER " + std::to_string(n);
+  record.activityDate = n % 100 == 0 ? "19960305" : "19950101";
+  record.city = "Sydney, NSW 2000";
+  record.accessLevel = n % 3 == 0 ? "10" : "20";
+  record.birthDate = n % 100 == 0 ? "19700315" : "19700722";
+  return candela::EncodeUserRecord(record);
 }
 
 // A host and a program directory under the temporary directory, removed at the end.
@@ -114,7 +110,9 @@ void BM_ScanBirthdays(benchmark::State& state) {
   settings.hostDir = board.hostDir;
   settings.programDir = board.programDir;
   for (auto _ : state) {
-    candela::ScanBirthdays(settings, "", "Sam Sysop", "10 20 30", settings.todayDay,
+    candela::ScanBirthdays({settings.hostDir, settings.programDir, settings.versionText,
+                            settings.todayLong, settings.boardName},
+                           settings.messageNumber, "", "Sam Sysop", "10 20 30", settings.todayDay,
                            settings.todayMonth, settings.todayYear);
   }
   state.SetItemsProcessed(state.iterations() * records);

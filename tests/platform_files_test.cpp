@@ -218,7 +218,7 @@ TEST(Locks, AControlFileLockNeverLetGoEndsTheWait) {
   char byte;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
   platform::ResetForTest();
-  platform::TheSettings().lockWaitMs = 100;
+  platform::TheControls().lockWaitMs = 100;
   platform::File control =
       platform::OpenFile(dir.str() + "\\MESSAGE.CTL", platform::OpenMode::kReadWrite);
   EXPECT_EQ(WordsOf([&] { platform::LockFile(control); }), "Permission denied");

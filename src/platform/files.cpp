@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/settings.h"
+#include "platform/controls.h"
 #include "platform/signals.h"
 
 namespace platform {
@@ -313,7 +313,7 @@ void LockFile(const File& file) {
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(TheSettings().lockWaitMs);
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(TheControls().lockWaitMs);
   auto pause = std::chrono::milliseconds(1);
   while (::fcntl(file.fd, F_SETLK, &lock) != 0) {
     // A file system without locks: go on unlocked, as the host itself does.
@@ -444,6 +444,14 @@ void FlushTextWriter(TextWriter& writer) {
 void CloseTextWriter(TextWriter& writer) {
   Flush(writer);
   CloseFile(writer.file);
+}
+
+std::vector<std::string> ReadTextLines(const std::string& dosPath, OpenMode mode) {
+  std::vector<std::string> lines;
+  TextReader reader = OpenTextReader(dosPath, mode);
+  std::string line;
+  while (ReadLine(reader, line)) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -79,7 +80,7 @@ void SyncPath(const std::string& dosPath);
 
 // An advisory write lock on the whole file, held until the file is closed.
 // While it waits for another holder, a signal ends the wait (Interrupted);
-// after Settings::lockWaitMs it ends with "Permission denied".
+// after Controls::lockWaitMs it ends with "Permission denied".
 void LockFile(const File& file);
 
 // An exclusive lock on the directory itself, held while held stays open, so
@@ -100,6 +101,8 @@ struct TextReader {
 
 TextReader OpenTextReader(const std::string& dosPath, OpenMode mode = OpenMode::kRead);
 bool ReadLine(TextReader& reader, std::string& line);
+// Every line of a text file, read as above.
+std::vector<std::string> ReadTextLines(const std::string& dosPath, OpenMode mode = OpenMode::kRead);
 
 // Writes a text file; every line ends with CR LF. Output is buffered and
 // written in large pieces; CloseTextWriter writes the rest.

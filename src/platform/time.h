@@ -1,19 +1,28 @@
 // The date and time, pauses, and the clock's timer.
 #pragma once
 
-#include "platform/settings.h"
-
 namespace platform {
 
-// Local date and time, or the fixed moment of the settings.
+// A moment of local time.
+struct DateTime {
+  int year = 0;
+  int month = 0;  // 1-12
+  int day = 0;    // 1-31
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int weekday = 0;  // 0 = Sunday
+};
+
+// Local date and time, or the fixed moment of the platform's controls.
 DateTime Now();
 
 // Waits about ms milliseconds when pauses are on; returns early with a
 // pending signal (which CheckSignal then reports).
 void Pause(int ms);
 
-// A background timer that calls tick() every intervalMs until stopped.
-// One ticker at a time: starting a second one stops the first.
+// The on-screen clock's timer: calls tick() every intervalMs until stopped.
+// Starting it again restarts it.
 void StartTicker(int intervalMs, void (*tick)());
 void StopTicker();
 

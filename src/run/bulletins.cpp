@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "birthdays/scan.h"
 #include "platform/files.h"
 #include "text/centre.h"
 #include "text/mixed.h"
@@ -131,8 +132,8 @@ void WriteBulletins(const RunSettings& settings) {
     WriteLines(plain, PlainBanner(banner));
     WriteLines(colour, ColourBanner(banner));
 
-    platform::TextReader report = platform::OpenTextReader(settings.programDir + "\\candela.rpt",
-                                                           platform::OpenMode::kReadOwn);
+    platform::TextReader report = platform::OpenTextReader(
+        settings.programDir + "\\" + kListingReportName, platform::OpenMode::kReadOwn);
     std::string name;
     while (platform::ReadLine(report, name)) {
       platform::WriteLine(plain, kNameIndent + name);

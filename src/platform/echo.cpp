@@ -1,0 +1,81 @@
+#include "platform/echo.h"
+
+#include <unistd.h>
+
+#include "platform/controls.h"
+#include "platform/cp437.h"
+#include "platform/output.h"
+#include "platform/terminal.h"
+
+namespace platform {
+
+namespace {
+
+std::string TrimBlanks(const std::string& text) {
+  std::size_t first = 0;
+  std::size_t end = text.size();
+  while (first < end && text[first] == ' ') ++first;
+  while (end > first && text[end - 1] == ' ') --end;
+  return text.substr(first, end - first);
+}
+
+}  // namespace
+
+void EchoText(const std::string& cp437) {
+  Controls& controls = TheControls();
+  if (controls.mode == ConsoleMode::kTerminal) return;
+  std::string line = TrimBlanks(cp437);
+  if (line.empty()) return;
+  if (controls.mode == ConsoleMode::kMemory) {
+    controls.echoed.push_back(line);
+    return;
+  }
+  WriteAll(STDOUT_FILENO, Cp437ToUtf8(line) + "\n");
+}
+
+void EchoError(const std::string& cp437) {
+  Controls& controls = TheControls();
+  std::string line = TrimBlanks(cp437);
+  if (line.empty()) return;
+  if (controls.mode == ConsoleMode::kTerminal) {
+    ShowAfterTerminal(Cp437ToUtf8(line));
+    return;
+  }
+  if (controls.mode == ConsoleMode::kMemory) {
+    controls.echoedErrors.push_back(line);
+    return;
+  }
+  WriteAll(STDERR_FILENO, Cp437ToUtf8(line) + "\n");
+}
+
+namespace {
+
+void Report(const std::string& text, bool later) {
+  // DEL too, since the line goes to a terminal.
+  std::string line = ControlsAsQuestionMarks(text);
+  for (char& c : line) {
+    if (c == '\x7F') c = '?';
+  }
+  Controls& controls = TheControls();
+  if (controls.mode == ConsoleMode::kMemory) {
+    controls.echoedErrors.push_back(line);
+    return;
+  }
+  if (later && controls.mode == ConsoleMode::kTerminal) {
+    ShowAfterTerminal(line);
+    return;
+  }
+  WriteAll(STDERR_FILENO, line + "\n");
+}
+
+}  // namespace
+
+void ReportError(const std::string& text) {
+  Report(text, false);
+}
+
+void ReportErrorLater(const std::string& text) {
+  Report(text, true);
+}
+
+}  // namespace platform

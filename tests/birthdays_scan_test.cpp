@@ -1,0 +1,229 @@
+// The birthday scan on small user files: who has a birthday, who is greeted,
+// and what the listing report, the birthday table and the screen show.
+#include <gtest/gtest.h>
+
+#include "birthdays/scan.h"
+#include "board_fixture.h"
+#include "platform/controls.h"
+#include "platform/files.h"
+#include "platform/screen.h"
+#include "run/candela.h"
+
+namespace {
+
+using testing_support::ReadBytes;
+using testing_support::TestBoard;
+using testing_support::TestUser;
+
+struct ScanRun {
+  TestBoard board;
+  candela::RunSettings settings;
+  std::filesystem::path area;
+
+  ScanRun(int year, int month, int day) {
+    testing_support::PinMoment(year, month, day, 10, 30);
+    area = board.MakeArea("greet", 41);
+    candela::SetDateValues(settings);
+    settings.hostDir = board.host.string();
+    settings.programDir = board.program.string();
+    settings.boardName = "The Test Board";
+  }
+
+  void Scan(const std::vector<TestUser>& users, const std::string& filter,
+            const std::string& greetingArea = "use the area") {
+    board.WriteUsers(users);
+    candela::ScanBirthdays(Places(), settings.messageNumber,
+                           greetingArea == "use the area" ? area.string() : greetingArea,
+                           " Sam Sysop", filter, settings.todayDay, settings.todayMonth,
+                           settings.todayYear);
+  }
+  candela::ScanPlaces Places() const {
+    return {settings.hostDir, settings.programDir, settings.versionText, settings.todayLong,
+            settings.boardName};
+  }
+  std::string Report() { return ReadBytes(board.program / "candela.rpt"); }
+  std::string Table() { return ReadBytes(board.program / "msg2sys.lst"); }
+  std::size_t Headers() { return std::filesystem::file_size(area / "MESSAGE.CTL") / 128; }
+};
+
+std::string TableLine(const std::string& name, const std::string& city, const std::string& age,
+                      const std::string& level, const std::string& mark) {
+  return "  " + name + std::string(33 - name.size(), ' ') + city +
+         std::string(34 - city.size(), ' ') + age + "  " + level + "  " + mark + "\r\n";
+}
+
+TEST(Scan, ThreeUsersOneGreeted) {
+  ScanRun run(1996, 3, 15);
+  run.Scan({{"ANN ADAMS", "19960305", "Perth", "20", "19700101"},
+            {"JANE CITIZEN", "19960305", "Hobart", "20", "19700315"},
+            {"BOB BROWN", "19960305", "Perth", "20", "19700316"}},
+           "10 20 30");
+  EXPECT_EQ(run.Report(), "JANE CITIZEN\r\n");
+  EXPECT_EQ(run.Table(), TableLine("JANE CITIZEN", "Hobart", "26", "20", "Y"));
+  EXPECT_EQ(run.Headers(), 3u);
+  EXPECT_EQ(run.settings.messageNumber, 42);
+  const auto& echoed = platform::TheControls().echoed;
+  ASSERT_FALSE(echoed.empty());
+  EXPECT_EQ(echoed.back(), "Writing Msg #42 To JANE CITIZEN");
+  // "Writing Msg #42 To JANE CITIZEN" is 31 characters: it starts at column 40 - 15.
+  EXPECT_EQ(platform::RowText(16).substr(24, 31), "Writing Msg #42 To JANE CITIZEN");
+  EXPECT_EQ(platform::TheScreen().colour, 0x0F);
+}
+
+TEST(Scan, WhoIsGreeted) {
+  struct Case {
+    std::string activity, level, filter;
+    bool greeted;
+  } cases[] = {
+      {"19950915", "20", "10 20 30", true},   // 182 days ago
+      {"19950914", "20", "10 20 30", false},  // 183 days ago
+      {"19960325", "20", "10 20 30", true},   // ten days ahead counts the same
+      {"19960305", "3", "10 20 30", true},    // 3 is found inside 30
+      {"19960305", "", "10 20 30", false},    // an empty level is never found
+      {"19960305", "40", "10 20 30", false}, {"19960305", "", "ALL", true},
+      {"19960305", "", "all", false},  // only ALL in capitals is the keyword
+      {"19960305", "l", "all", true},        {"", "20", "ALL", false},  // no activity date at all
+  };
+  for (const Case& c : cases) {
+    ScanRun run(1996, 3, 15);
+    run.Scan({{"JANE CITIZEN", c.activity, "Hobart", c.level, "19700315"}}, c.filter);
+    SCOPED_TRACE(c.activity + " level '" + c.level + "' filter '" + c.filter + "'");
+    EXPECT_EQ(run.Table(),
+              TableLine("JANE CITIZEN", "Hobart", "26", c.level, c.greeted ? "Y" : "N"));
+    EXPECT_EQ(run.Report(), c.greeted ? "JANE CITIZEN\r\n" : "");
+    EXPECT_EQ(run.Headers(), c.greeted ? 3u : 2u);
+  }
+}
+
+TEST(Scan, ActivityYearIsTheClocksAtTheBirthdayRecord) {
+  // The run starts on 31 December 1995 and reaches the record after
+  // midnight: today's fields stay 31/12, the activity test takes 1996 from
+  // the clock, and 31 December 1995 lies 366 days before 31 December 1996.
+  ScanRun run(1995, 12, 31);
+  testing_support::PinMoment(1996, 1, 1, 0, 5);
+  run.Scan({{"NEW YEAR", "19951231", "Perth", "20", "19701231"}}, "ALL");
+  EXPECT_EQ(run.Table(), TableLine("NEW YEAR", "Perth", "25", "20", "N"));
+  EXPECT_EQ(run.Report(), "");
+}
+
+TEST(Scan, TwentyNinthOfFebruary) {
+  struct Case {
+    int year, month, day;
+    bool birthday;
+  } cases[] = {{1996, 2, 29, true}, {1997, 2, 28, false}, {1997, 3, 1, false}};
+  for (const Case& c : cases) {
+    ScanRun run(c.year, c.month, c.day);
+    run.Scan({{"LEAP LING", "", "Perth", "20", "19720229"}}, "ALL");
+    EXPECT_EQ(!run.Table().empty(), c.birthday) << c.year << "-" << c.month << "-" << c.day;
+  }
+}
+
+TEST(Scan, AgeTexts) {
+  struct Case {
+    std::string today, birth, age;
+  } cases[] = {
+      {"19960315", "19700315", "26"},
+      {"19960315", "19900315", "60"},
+      {"19960315", "18900315", "10"},
+      {"19960315", "00000315", "N/A"},
+      {"20010315", "00000315", "2."},
+      {"20000315", "00000315", "2E"},
+      // 20260101 is not a single-precision number: it rounds to 20260100, so
+      // the difference is 9999999, where double precision would give 1E+07.
+      {"20260101", "10260101", "99"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(candela::AgeText(c.today, c.birth), c.age) << c.birth;
+}
+
+TEST(Scan, CityTexts) {
+  ScanRun run(1996, 3, 15);
+  run.Scan({{"SYD NEY", "19960305", "Sydney, NSW 2000", "20", "19700315"},
+            {"POST CODE", "19960305", "2000", "20", "19700315"},
+            {"BLANKS", "19960305", "  ", "20", "19700315"},
+            {"OLA NORDMANN", "19960305", "Oslo  ", "20", "19700315"},
+            {"  SMITH  ", "19960305", "Perth", "20", "19700315"}},
+           "ALL");
+  // "Sydney NSW " keeps its trailing blank for the padding: 34 - 11 blanks.
+  // So do the two blanks typed after "Oslo" before the field's NUL padding:
+  // "Oslo" and 28 blanks, the age in column 68. "SMITH" and its two blanks
+  // take 7 of the name's 33 columns.
+  EXPECT_EQ(run.Table(),
+            "  SYD NEY" + std::string(26, ' ') + "Sydney NSW" + std::string(23, ' ') +
+                "26  20  Y\r\n" + TableLine("POST CODE", "Not Available", "26", "20", "Y") +
+                TableLine("BLANKS", "Not Available", "26", "20", "Y") + "  OLA NORDMANN" +
+                std::string(21, ' ') + "Oslo" + std::string(28, ' ') + "26  20  Y\r\n" + "  SMITH" +
+                std::string(26, ' ') + "Perth" + std::string(29, ' ') + "26  20  Y\r\n");
+  const std::string oslo = run.Table().substr(run.Table().find("  OLA"));
+  EXPECT_EQ(oslo.substr(67, 2), "26");  // column 68
+}
+
+TEST(Scan, ProgressLineShowsThePreviousRecord) {
+  ScanRun run(1996, 3, 15);
+  std::vector<TestUser> users;
+  for (const char* name :
+       {"USER TWO", "USER THREE", "USER FOUR", "USER FIVE", "USER SIX", "USER SEVEN"})
+    users.push_back({name, "19960305", "Perth", "20", "19700101"});
+  run.Scan(users, "ALL");
+  // The last pass reads record 7 and shows record 6 under its own number; the
+  // name's NUL padding stays in the cells, where it shows as blanks.
+  EXPECT_EQ(platform::RowText(13).substr(18, 43),
+            "  6.  USER SIX" + std::string(23, '\0') + std::string(6, ' '));
+  EXPECT_EQ(platform::ReadAttr(13, 21), 0x78);
+}
+
+TEST(Scan, FewerThanTwoRecordsGiveEmptyFiles) {
+  ScanRun run(1996, 3, 15);
+  testing_support::WriteBytes(run.board.host / "_user.ctl", std::string(1023, 'x'));
+  candela::ScanBirthdays(run.Places(), run.settings.messageNumber, run.area.string(), "Sam", "ALL",
+                         "15", "03", "1996");
+  EXPECT_EQ(run.Report(), "");
+  EXPECT_EQ(run.Table(), "");
+  EXPECT_EQ(platform::RowText(13).substr(18, 43), std::string(43, ' '));
+}
+
+TEST(Scan, NoGreetingAreaStillNamesTheUserButPostsNothing) {
+  ScanRun run(1996, 3, 15);
+  run.Scan({{"JANE CITIZEN", "19960305", "Hobart", "20", "19700315"}}, "ALL", "");
+  EXPECT_EQ(run.Report(), "JANE CITIZEN\r\n");
+  EXPECT_EQ(run.Headers(), 2u);
+  for (const std::string& line : platform::TheControls().echoed)
+    EXPECT_EQ(line.find("Writing Msg"), std::string::npos);
+}
+
+TEST(Scan, LinesWrittenBeforeAFailureStayInTheScratchFiles) {
+  ScanRun run(1996, 3, 15);
+  std::filesystem::remove(run.area / "MESSAGE.CTL");
+  run.board.WriteUsers({{"JANE CITIZEN", "19960305", "Hobart", "20", "19700315"},
+                        {"JOHN CITIZEN", "19960305", "Hobart", "20", "19700315"}});
+  EXPECT_THROW(candela::ScanBirthdays(run.Places(), run.settings.messageNumber, run.area.string(),
+                                      "Sam", "ALL", "15", "03", "1996"),
+               platform::FatalError);
+  EXPECT_EQ(run.Report(), "JANE CITIZEN\r\n");
+  EXPECT_EQ(run.Table(), TableLine("JANE CITIZEN", "Hobart", "26", "20", "Y"));
+}
+
+TEST(Scan, ControlBytesNeverReachTheScratchFiles) {
+  ScanRun run(1996, 3, 15);
+  run.Scan({{"EVIL\x1a\x18SOM1\r\nX", "19960305", "Bad\x1b[2Jtown", "20", "19700315"}}, "ALL");
+  EXPECT_EQ(run.Report(), "EVIL??SOM1??X\r\n");
+  EXPECT_EQ(run.Table(), TableLine("EVIL??SOM1??X", "Bad?[Jtown", "26", "20", "Y"));
+}
+
+TEST(Scan, MessageDateAndWeekday) {
+  struct Case {
+    int year, month, day;
+    std::string text;
+    char weekday;
+  } cases[] = {{1996, 3, 5, " 3-05-96", 3},
+               {1996, 12, 25, "12-25-96", 4},
+               {2026, 1, 7, " 1-07-26", 4},
+               {2026, 12, 20, "12-20-26", 1}};
+  for (const Case& c : cases) {
+    testing_support::PinMoment(c.year, c.month, c.day);
+    candela::MessageDateText date = candela::MessageDate();
+    EXPECT_EQ(date.dateText, c.text);
+    EXPECT_EQ(date.weekdayCode, c.weekday) << c.text;
+  }
+}
+
+}  // namespace

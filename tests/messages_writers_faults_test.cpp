@@ -1,0 +1,183 @@
+// A post that fails leaves the message area exactly as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "messages/writers.h"
+#include "platform/files.h"
+#include "platform/time.h"
+#include "run/candela.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Snapshot;
+using testing_support::WriteBytes;
+
+std::string Record(unsigned char low, unsigned char high) {
+  std::string record(128, '\0');
+  record[1] = static_cast<char>(low);
+  record[2] = static_cast<char>(high);
+  return record;
+}
+
+enum class Kind { kGreeting, kListing };
+
+// Posts one message in a child process, under a limit on the size of the
+// files it writes when one is given; gives the words of the error it ended with.
+std::string PostInChild(const std::string& area, candela::RunSettings settings, Kind kind,
+                        rlim_t fileSizeLimit) {
+  platform::StopTicker();  // no other thread may be running at the fork
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return "no pipe";
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    std::string words = "posted";
+    if (fileSizeLimit != RLIM_INFINITY) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{fileSizeLimit, fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    try {
+      bool greeting = kind == Kind::kGreeting;
+      // The listing's table is read before its header is added.
+      std::vector<std::string> table;
+      if (!greeting) table = platform::ReadTextLines(settings.programDir + "\\msg2sys.lst");
+      candela::NewMessage message = candela::AddMessageHeader(
+          settings.messageNumber, greeting ? "Jane Citizen" : "Sam Sysop", area,
+          greeting ? "Sam Sysop" : "CANDELA v1.04\xE1",
+          greeting ? "Happy Birthday" : "Todays Birthday Listings", "12-21-94", "", '\x04', '\x01');
+      if (greeting)
+        candela::WriteGreetingMessage(area, message, settings.versionText, settings.todayLong,
+                                      settings.boardName);
+      else
+        candela::WriteListingMessage(area, message, settings.versionText, table);
+    } catch (const platform::FatalError& error) {
+      words = error.words;
+    } catch (...) {
+      words = "another exception";
+    }
+    ssize_t written = ::write(pipeFds[1], words.data(), words.size());
+    ::_exit(written == static_cast<ssize_t>(words.size()) ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  std::string words;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) words.append(buffer, n);
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+  return words;
+}
+
+struct Case {
+  const char* name;
+  std::function<void(const fs::path& area, const fs::path& program)> setUp;
+  Kind kind;
+  const char* words;
+  rlim_t fileSizeLimit;
+};
+
+TEST(MessagesFaults, FailedPostLeavesTheAreaAsItWas) {
+  // Three records, the last number 41: the new text goes to 00005.MES.
+  const std::string control = Record(39, 0) + Record(40, 0) + Record(41, 0);
+  std::string oldText;
+  while (oldText.size() < 2000) oldText += "\x18SOM0\r\nAn earlier line of message 41\r\n";
+  oldText += "\x1A";
+
+  const Case cases[] = {
+      {"missing text directory",
+       [&](const fs::path& area, const fs::path&) {
+         fs::remove(area / "GTMSGS");
+         WriteBytes(area / "MESSAGE.CTL", control);
+       },
+       Kind::kGreeting, "Path not found", RLIM_INFINITY},
+      {"text file name is a directory",
+       [&](const fs::path& area, const fs::path&) {
+         WriteBytes(area / "MESSAGE.CTL", control);
+         fs::create_directory(area / "GTMSGS" / "00005.MES");
+       },
+       Kind::kGreeting, "Path/File access error", RLIM_INFINITY},
+      // A link where the text file stands is never written through.
+      {"text file is a link",
+       [&](const fs::path& area, const fs::path&) {
+         WriteBytes(area / "MESSAGE.CTL", control);
+         fs::create_symlink("/dev/full", area / "GTMSGS" / "00005.MES");
+       },
+       Kind::kGreeting, "Path/File access error", RLIM_INFINITY},
+      {"control file is a link",
+       [&](const fs::path& area, const fs::path& program) {
+         WriteBytes(program / "victim", control);
+         fs::create_symlink(program / "victim", area / "MESSAGE.CTL");
+       },
+       Kind::kGreeting, "Path/File access error", RLIM_INFINITY},
+      {"empty control file",
+       [&](const fs::path& area, const fs::path&) { WriteBytes(area / "MESSAGE.CTL", ""); },
+       Kind::kGreeting, "Bad record number", RLIM_INFINITY},
+      {"control file of half a record",
+       [&](const fs::path& area, const fs::path&) {
+         WriteBytes(area / "MESSAGE.CTL", Record(41, 0).substr(0, 64));
+       },
+       Kind::kGreeting, "Bad record number", RLIM_INFINITY},
+      {"last number 32767",
+       [&](const fs::path& area, const fs::path&) {
+         WriteBytes(area / "MESSAGE.CTL", Record(1, 0) + Record(0xFF, 0x7F));
+       },
+       Kind::kGreeting, "Overflow", RLIM_INFINITY},
+      {"missing control file", [&](const fs::path&, const fs::path&) {}, Kind::kGreeting,
+       "File not found", RLIM_INFINITY},
+      {"missing birthday table",
+       [&](const fs::path& area, const fs::path& program) {
+         WriteBytes(area / "MESSAGE.CTL", control);
+         fs::remove(program / "msg2sys.lst");
+       },
+       Kind::kListing, "File not found", RLIM_INFINITY},
+      // The text is cut short after 10 bytes over the end-of-file mark.
+      {"text write stops over the end mark",
+       [&](const fs::path& area, const fs::path&) {
+         WriteBytes(area / "MESSAGE.CTL", control);
+         WriteBytes(area / "GTMSGS" / "00005.MES", oldText);
+       },
+       Kind::kGreeting, "Disk full", oldText.size() + 9},
+      // The new text file is made, then the write stops: it goes again.
+      {"text write stops in a new file",
+       [&](const fs::path& area, const fs::path&) { WriteBytes(area / "MESSAGE.CTL", control); },
+       Kind::kGreeting, "Disk full", 600},
+      // 300 bytes count as 2 records, so the new record covers bytes 256-299.
+      {"control file of odd length",
+       [&](const fs::path& area, const fs::path&) {
+         WriteBytes(area / "MESSAGE.CTL", Record(40, 0) + Record(41, 0) + std::string(44, '\x5A'));
+         fs::create_directory(area / "GTMSGS" / "00005.MES");
+       },
+       Kind::kGreeting, "Path/File access error", RLIM_INFINITY},
+  };
+
+  testing_support::PinMoment(1994, 12, 21, 9, 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir root;
+    fs::create_directories(root / "AREA" / "GTMSGS");
+    fs::create_directories(root / "PVK");
+    WriteBytes(root / "PVK" / "msg2sys.lst", "  Jane Citizen\r\n");
+    c.setUp(root / "AREA", root / "PVK");
+    candela::RunSettings settings;
+    settings.programDir = (root / "PVK").string();
+    settings.versionText = candela::kVersionText;
+    const auto before = Snapshot(root.path);
+
+    EXPECT_EQ(PostInChild((root / "AREA").string(), settings, c.kind, c.fileSizeLimit), c.words);
+    EXPECT_EQ(Snapshot(root.path), before);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "run/bulletins.h"
+#include "run/candela.h"
+#include "test_support.h"
+
+namespace candela {
+namespace {
+
+using testing_support::Blanks;
+using testing_support::Lines;
+using testing_support::ReadBytes;
+using testing_support::TempDir;
+using testing_support::WriteBytes;
+
+const std::string kRule(79, '\xCD');
+const std::string kHeading = "CANDELA v1.04\xE1 Birthday Bulletin";  // 32 characters
+const std::string kNotice =
+    "I've Just Noticed That The Following People Have Birthdays Today";      // 64
+const std::string kDate = "Friday, 15th March 1996";                         // 23
+const std::string kInvitation = "So Why Not Join Me In Wishing Them All A";  // 40
+const std::string kWish = "B I G    H A P P Y    B I R T H D A Y";           // 37
+
+std::vector<std::string> PlainBanner(const std::string& dateLine) {
+  return {"\x1B[2J", Blanks(23) + kHeading + Blanks(23),
+          "",        Blanks(7) + kNotice + Blanks(7),
+          "",        dateLine,
+          "",        Blanks(19) + kInvitation + Blanks(19),
+          "",        Blanks(20) + kWish + Blanks(21),
+          "",        kRule,
+          ""};
+}
+
+// Escape bytes count towards the widths 86 and 100.
+std::vector<std::string> ColourBanner(const std::string& dateLine) {
+  return {"\x1B[2J", Blanks(23) + "\x1B[1;37m" + kHeading + Blanks(24),
+          "",        Blanks(7) + "\x1B[1;32m" + kNotice + Blanks(8),
+          "",        dateLine,
+          "",        Blanks(19) + "\x1B[1;32m" + kInvitation + Blanks(20),
+          "",        Blanks(20) + "\x1B[0;5;30;40m\x1B[1;37m" + kWish + "\x1B[0m" + Blanks(20),
+          "",        "\x1B[1;36m" + kRule,
+          ""};
+}
+
+const std::string kPlainDateLine = Blanks(27) + kDate + Blanks(28);
+const std::string kColourDateLine = Blanks(28) + "\x1B[1;37m" + kDate + Blanks(28);
+const std::vector<std::string> kPlainFooter = {"", kRule, ""};
+const std::vector<std::string> kColourFooter = {"", "\x1B[1;36m" + kRule + "\x1B[0m", ""};
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A host directory, a program directory and a bulletin directory.
+struct Board {
+  TempDir dir;
+  RunSettings settings;
+
+  Board() {
+    std::filesystem::create_directories(dir / "gt");
+    std::filesystem::create_directories(dir / "candela");
+    std::filesystem::create_directories(dir / "bulletins");
+    settings.versionText = kVersionText;
+    settings.todayLong = kDate;
+    settings.hostDir = (dir / "gt").string();
+    settings.programDir = (dir / "candela").string();
+    settings.hostLrSetting = (dir / "gt" / "lr").string();
+    settings.bulletinDir = (dir / "bulletins").string();
+    settings.bulletinName = "candela";
+  }
+
+  void WriteReport(const std::string& bytes) { WriteBytes(dir / "candela" / "candela.rpt", bytes); }
+  std::string Bulletin(const std::string& name) { return ReadBytes(dir / "bulletins" / name); }
+  std::set<std::string> BulletinFiles() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "bulletins"))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+};
+
+TEST(Bulletins, WritesPlainAndColourBulletinsForTheReport) {
+  Board board;
+  // CP437 letters are copied as they are; a last line without CR LF counts.
+  board.WriteReport("Jane Citizen\r\nBob O'Brien-Smith\r\nZo\x89 M\x81ller");
+  WriteBulletins(board.settings);
+
+  std::vector<std::string> plainNames = {Blanks(29) + "Jane Citizen",
+                                         Blanks(29) + "Bob O'Brien-Smith",
+                                         Blanks(29) + "Zo\x89 M\x81ller"};
+  std::vector<std::string> colourNames = {Blanks(29) + "\x1B[1;31mJane Citizen",
+                                          Blanks(29) + "\x1B[1;31mBob O'Brien-Smith",
+                                          Blanks(29) + "\x1B[1;31mZo\x89 M\x81ller"};
+  EXPECT_EQ(board.Bulletin("candela"),
+            Lines(Concat(Concat(PlainBanner(kPlainDateLine), plainNames), kPlainFooter)));
+  EXPECT_EQ(board.Bulletin("candela.cbs"),
+            Lines(Concat(Concat(ColourBanner(kColourDateLine), colourNames), kColourFooter)));
+  EXPECT_EQ(board.BulletinFiles(), (std::set<std::string>{"candela", "candela.cbs"}));
+}
+
+TEST(Bulletins, EmptyReportGivesBannerAndFooterOnly) {
+  Board board;
+  board.WriteReport("");
+  WriteBulletins(board.settings);
+  EXPECT_EQ(board.Bulletin("candela"), Lines(Concat(PlainBanner(kPlainDateLine), kPlainFooter)));
+  EXPECT_EQ(board.Bulletin("candela.cbs"),
+            Lines(Concat(ColourBanner(kColourDateLine), kColourFooter)));
+}
+
+TEST(Bulletins, EmptyDateGivesBlankDateLines) {
+  Board board;
+  board.settings.todayLong = "";
+  board.WriteReport("");
+  WriteBulletins(board.settings);
+  EXPECT_EQ(board.Bulletin("candela"), Lines(Concat(PlainBanner(Blanks(78)), kPlainFooter)));
+  EXPECT_EQ(board.Bulletin("candela.cbs"),
+            Lines(Concat(ColourBanner(Blanks(39) + "\x1B[1;37m" + Blanks(40)), kColourFooter)));
+}
+
+TEST(Bulletins, PlainBulletinIsBbsOnlyInTheHostsOwnDirectories) {
+  struct Case {
+    const char* what;
+    std::string hostDir;  // relative to the board; the bulletins live in "bulletins"
+    std::string lrSetting;
+    std::string plainName;
+  };
+  const Case cases[] = {
+      {"equal to the host directory", "bulletins", "gt/lr", "candela.bbs"},
+      {"equal to the LR setting", "gt", "bulletins", "candela.bbs"},
+      {"differing only in letter case", "BULLETINS", "Bulletins", "candela"},
+      {"differing from both", "gt", "gt/lr", "candela"},
+  };
+  for (const Case& c : cases) {
+    Board board;
+    board.settings.hostDir = (board.dir / c.hostDir).string();
+    board.settings.hostLrSetting = (board.dir / c.lrSetting).string();
+    board.WriteReport("Jane Citizen\r\n");
+    WriteBulletins(board.settings);
+    EXPECT_EQ(board.BulletinFiles(), (std::set<std::string>{c.plainName, "candela.cbs"})) << c.what;
+  }
+}
+
+TEST(Bulletins, SecondRunReplacesTheBulletinsInsteadOfAddingToThem) {
+  Board board;
+  board.WriteReport("Jane Citizen\r\n");
+  WriteBulletins(board.settings);
+  std::string plain = board.Bulletin("candela");
+  std::string colour = board.Bulletin("candela.cbs");
+  WriteBulletins(board.settings);
+  EXPECT_EQ(board.Bulletin("candela"), plain);
+  EXPECT_EQ(board.Bulletin("candela.cbs"), colour);
+  EXPECT_EQ(board.BulletinFiles(), (std::set<std::string>{"candela", "candela.cbs"}));
+}
+
+TEST(Bulletins, ReplacesBulletinsWhoseNamesDifferInCase) {
+  Board board;
+  WriteBytes(board.dir / "bulletins" / "CANDELA", "old plain\r\n");
+  WriteBytes(board.dir / "bulletins" / "CANDELA.CBS", "old colour\r\n");
+  board.WriteReport("");
+  WriteBulletins(board.settings);
+  EXPECT_EQ(board.BulletinFiles(), (std::set<std::string>{"CANDELA", "CANDELA.CBS"}));
+  EXPECT_EQ(board.Bulletin("CANDELA"), Lines(Concat(PlainBanner(kPlainDateLine), kPlainFooter)));
+}
+
+TEST(Bulletins, MissingReportLeavesTheLastBulletinsAndNoTemporaryFiles) {
+  Board board;
+  WriteBytes(board.dir / "bulletins" / "candela", "yesterday's plain\r\n");
+  WriteBytes(board.dir / "bulletins" / "candela.cbs", "yesterday's colour\r\n");
+  try {
+    WriteBulletins(board.settings);
+    FAIL() << "a missing report must stop the run";
+  } catch (const platform::FatalError& error) {
+    EXPECT_EQ(error.words, "File not found");
+    EXPECT_EQ(error.path, board.settings.programDir + "\\candela.rpt");
+  }
+  EXPECT_EQ(board.Bulletin("candela"), "yesterday's plain\r\n");
+  EXPECT_EQ(board.Bulletin("candela.cbs"), "yesterday's colour\r\n");
+  EXPECT_EQ(board.BulletinFiles(), (std::set<std::string>{"candela", "candela.cbs"}));
+}
+
+TEST(Bulletins, MissingBulletinDirectoryNamesThePlainBulletin) {
+  Board board;
+  board.WriteReport("Jane Citizen\r\n");
+  board.settings.bulletinDir = (board.dir / "nowhere").string();
+  try {
+    WriteBulletins(board.settings);
+    FAIL() << "a missing bulletin directory must stop the run";
+  } catch (const platform::FatalError& error) {
+    EXPECT_EQ(error.words, "Path not found");
+    EXPECT_EQ(error.path, board.settings.bulletinDir + "\\candela");
+  }
+  EXPECT_FALSE(std::filesystem::exists(board.dir / "nowhere"));
+}
+
+}  // namespace
+}  // namespace candela
