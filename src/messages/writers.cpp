@@ -29,14 +29,16 @@ void RollBack(NewMessage& message) {
   platform::File control = std::move(message.controlFile);
   platform::File text = std::move(message.textFile);
   if (text.fd >= 0) {
-    bool restored = RestoreTail(text, message.textTail, message.textEnd);
+    // Before the header nothing was written: no byte is written back either.
+    bool restored = !message.written || RestoreTail(text, message.textTail, message.textEnd);
     // A text file this post created goes again.
     if (message.textCreated && restored && platform::FileLength(text) == 0) {
       platform::CloseFile(text);
       platform::DeleteFile(message.textPath);
     }
   }
-  RestoreTail(control, message.controlTail, message.recordOffset + kHeaderRecordSize);
+  if (message.written)
+    RestoreTail(control, message.controlTail, message.recordOffset + kHeaderRecordSize);
   JournalPostDone();
 }
 
@@ -85,6 +87,7 @@ NewMessage& NewMessage::operator=(NewMessage&& other) noexcept {
     textCreated = other.textCreated;
     textTail = std::move(other.textTail);
     textEnd = other.textEnd;
+    written = other.written;
   }
   return *this;
 }
@@ -157,6 +160,7 @@ NewMessage AddMessageHeader(float& messageNumber, const std::string& recipient,
   undo.textTail = message.textTail.bytes;
   JournalBeforePost(undo);
   // One write at the record's place; a failed one is undone as the message goes.
+  message.written = true;
   platform::WriteAt(message.controlFile, message.recordOffset, header);
   messageNumber = static_cast<float>(number);
   return message;

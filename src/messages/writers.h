@@ -37,6 +37,7 @@ struct NewMessage {
   bool textCreated = false;  // the post made the text file
   FileTail textTail;         // its offset is where the text goes
   std::int64_t textEnd = 0;  // the end of what the post wrote there
+  bool written = false;      // the header's write has begun
 
   NewMessage() = default;
   NewMessage(NewMessage&& other) noexcept = default;
