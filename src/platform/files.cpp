@@ -78,8 +78,9 @@ void ThrowErrno(int err, const std::string& path) {
     case ENAMETOOLONG:
       ThrowFatal("Path not found", path);
     case EISDIR:
-    case ELOOP:  // a link where a file must stand
-    case ENXIO:  // a FIFO or a device with nobody at the other end
+    case ELOOP:   // a link where a file must stand
+    case ENXIO:   // a FIFO or a device with nobody at the other end
+    case EEXIST:  // something planted where a file was just removed
       ThrowFatal("Path/File access error", path);
     case ENOSPC:
     case EDQUOT:
