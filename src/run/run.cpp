@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "birthdays/scan.h"
+#include "messages/counted_posts.h"
 #include "messages/post.h"
 #include "messages/post_journal.h"
 #include "platform/console.h"
@@ -15,6 +16,8 @@
 #include "run/bulletins.h"
 #include "run/candela.h"
 #include "run/config.h"
+#include "run/dry_run.h"
+#include "run/options.h"
 #include "screen/pvkbcode.h"
 #include "text/daytime.h"
 #include "text/number.h"
@@ -105,7 +108,7 @@ void StatusScreen(const RunSettings& settings) {
   toolkit::PrintAt(18, CentredColumn(40, credit), credit, settings.statusAttr);
 }
 
-void PostListing(RunSettings& settings) {
+void PostListing(RunSettings& settings, ScanOutput& output) {
   MessageToPost post;
   post.kind = MessageKind::kListing;
   post.area = settings.listingAreaDir;
@@ -114,6 +117,11 @@ void PostListing(RunSettings& settings) {
   post.subject = "Todays Birthday Listings";
   post.date = MessageDate();
   post.versionText = settings.versionText;
+  if (output.dryRun) {
+    post.tableLines = output.tableLines;
+    CountMessage(output.posts, settings.messageNumber, post);
+    return;
+  }
   post.tableLines = platform::ReadTextLines(settings.programDir + "\\" + kBirthdayTableName,
                                             platform::OpenMode::kReadOwn);
   PostMessage(settings.messageNumber, post);
@@ -129,7 +137,8 @@ void DeleteScratchFile(const RunSettings& settings, const std::string& name) {
   if (toolkit::FileExists(path)) platform::DeleteFile(path);
 }
 
-int RunSequence(RunSettings& settings) {
+int RunSequence(RunSettings& settings, ScanOutput& output) {
+  if (output.dryRun) AnnounceDryRun();
   SetDateValues(settings);
   settings.hostDir = Environment("GTPATH");
   if (settings.hostDir.empty()) {
@@ -149,27 +158,40 @@ int RunSequence(RunSettings& settings) {
                           platform::ShownPath(settings.programDir));
     return 1;
   }
+  // A post a killed run left half-made is put back first (a dry run writes
+  // nothing, so it leaves that to the next real run).
   JournalGuard journal;
-  std::string repaired = StartPostJournal(settings.programDir);
-  if (!repaired.empty()) platform::ReportErrorLater("candela: " + repaired);
+  if (!output.dryRun) {
+    std::string repaired = StartPostJournal(settings.programDir);
+    if (!repaired.empty()) platform::ReportErrorLater("candela: " + repaired);
+  }
   ReadHostSettings(settings);
   platform::ShowCursor(false);
   platform::ClearScreen();
   ReadConfiguration(settings);
   StatusScreen(settings);
   platform::CheckSignal();
-  ScanBirthdays(ScanPlacesOf(settings), settings.messageNumber, settings.greetingAreaDir,
+  ScanBirthdays(ScanPlacesOf(settings), output, settings.messageNumber, settings.greetingAreaDir,
                 settings.sysopName, settings.greetingFilter, settings.todayDay, settings.todayMonth,
                 settings.todayYear);
   platform::CheckSignal();
-  if (!settings.bulletinDir.empty()) WriteBulletins(settings);
+  if (!settings.bulletinDir.empty()) {
+    if (output.dryRun) {
+      DryRunBulletins(settings);
+    } else {
+      WriteBulletins(settings);
+    }
+  }
   platform::CheckSignal();
-  if (!settings.listingAreaDir.empty()) PostListing(settings);
-  FinishPostJournal();
-  DeleteScratchFile(settings, kBirthdayTableName);
-  DeleteScratchFile(settings, kListingReportName);
+  if (!settings.listingAreaDir.empty()) PostListing(settings, output);
+  if (!output.dryRun) {
+    FinishPostJournal();
+    DeleteScratchFile(settings, kBirthdayTableName);
+    DeleteScratchFile(settings, kListingReportName);
+  }
   toolkit::ClockOnOff(0);
   ClosingSequence(settings);
+  if (output.dryRun) ShowBirthdayTable(output);
   return 0;
 }
 
@@ -189,13 +211,15 @@ void SetDateValues(RunSettings& settings) {
   settings.statusAttr = toolkit::MakeAttr(8, 7);
 }
 
-int RunCandela() {
+int RunCandela(const Options& options) {
   platform::InstallSignalHandlers();
   platform::TerminalGuard terminal;
   RunSettings settings;
+  ScanOutput output;
+  output.dryRun = options.dryRun;
   try {
     ClockGuard clock;
-    return RunSequence(settings);
+    return RunSequence(settings, output);
   } catch (const platform::FatalError& error) {
     platform::RestoreTerminal();
     platform::ReportError("candela: " + error.words + ": " + platform::ShownPath(error.path));
