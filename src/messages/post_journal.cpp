@@ -96,6 +96,21 @@ std::string RepairPost(const UndoRecord& record) {
   return "an unfinished post to " + where + " was taken out again";
 }
 
+std::optional<UndoRecord> FindUnfinishedPost(const std::string& programDir) {
+  platform::File file;
+  try {
+    file = platform::OpenFile(programDir + "\\" + kUndoFileName, platform::OpenMode::kRead);
+  } catch (const platform::FatalError& error) {
+    if (Missing(error)) return std::nullopt;
+    throw;
+  }
+  const std::int64_t length = platform::FileLength(file);
+  if (length <= 0 || length > kLargestJournal) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  bytes.resize(platform::ReadAt(file, 0, bytes.data(), bytes.size()));
+  return DecodeUndoRecord(bytes);
+}
+
 std::string StartPostJournal(const std::string& programDir) {
   Journal& journal = TheJournal();
   journal = Journal{};

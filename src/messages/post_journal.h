@@ -9,6 +9,7 @@
 // posts go without a record.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "messages/undo_record.h"
@@ -23,6 +24,11 @@ inline const std::string kUndoFileName = "candela.undo";
 // there was no record. Throws platform::FatalError when the file cannot be
 // read or the area cannot be put back (the record then stays for a later run).
 std::string StartPostJournal(const std::string& programDir);
+
+// The post a killed run left unfinished in programDir's journal, read only
+// and without repairing it; nothing when there is no journal or it holds no
+// whole record (a run killed between two posts leaves it empty).
+std::optional<UndoRecord> FindUnfinishedPost(const std::string& programDir);
 
 // Before a post's first write: the record, and the two files it will change.
 void JournalBeforePost(const UndoRecord& record);

@@ -8,6 +8,7 @@
 #include "birthdays/user_file.h"
 #include "messages/base.h"
 #include "messages/counted_posts.h"
+#include "messages/post_journal.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/plain_text.h"
@@ -260,11 +261,18 @@ int RunCheck() {
       }
     }
     check.Try("Scratch files", [&] { return CheckScratchFiles(settings); });
-    const std::string undo = settings.programDir + "\\candela.undo";
-    if (platform::NameExists(undo)) {
-      check.Line("Undo record", HostName(undo) +
-                                    ": a run was stopped while posting; the next run first puts "
-                                    "back the post it describes");
+    // A journal that holds no whole record (a run killed between two posts)
+    // leaves nothing to put back, and is not worth a line.
+    const std::string undo = settings.programDir + "\\" + kUndoFileName;
+    try {
+      if (FindUnfinishedPost(settings.programDir)) {
+        check.Line("Undo record", HostName(undo) +
+                                      ": a run was stopped while posting; the next run first "
+                                      "puts back the post it describes");
+      }
+    } catch (const platform::FatalError& error) {
+      ++check.problems;
+      check.Line("Undo record", error.words + ": " + HostName(error.path));
     }
   }
   if (check.problems == 0) {
