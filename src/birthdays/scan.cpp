@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "birthdays/upcoming.h"
 #include "birthdays/user_file.h"
 #include "messages/writers.h"
 #include "platform/console.h"
@@ -157,7 +158,7 @@ RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
 
 void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
                    const std::string& sender, const std::string& filter, const std::string& day,
-                   const std::string& month, const std::string& year) {
+                   const std::string& month, const std::string& year, UpcomingScan* upcoming) {
   platform::ShowCursor(false);
   DrawWindow(12, 18, 14, 62, 8, 7, 0, 8, -1, -1, "");
 
@@ -182,6 +183,8 @@ void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
     const char* bytes = UserRecordBytes(users, r);
     DecodeRawNameAndBirthDate(bytes, record);
     previousRawName = record.rawName;
+    // The coming-birthdays bulletin's users, from the same records.
+    if (upcoming != nullptr) NoteComingBirthday(*upcoming, bytes, record.birthDate);
     if (!BirthdayToday(record.birthDate, monthDay)) continue;
     DecodeUserRecord(bytes, record);
     // The activity test takes the year from the clock at each birthday

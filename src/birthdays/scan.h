@@ -14,11 +14,15 @@ struct MessageDateText {
 
 MessageDateText MessageDate();
 
+struct UpcomingScan;
+
 // Reads the user file, writes the listing report and the birthday table, and
-// posts a greeting to every greeted user.
+// posts a greeting to every greeted user. Given an upcoming scan, it also
+// notes the coming days' birthdays there, from the same pass.
 void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
                    const std::string& sender, const std::string& filter, const std::string& day,
-                   const std::string& month, const std::string& year);
+                   const std::string& month, const std::string& year,
+                   UpcomingScan* upcoming = nullptr);
 
 struct UserRecord;
 
