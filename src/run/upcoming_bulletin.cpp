@@ -1,0 +1,90 @@
+// The coming-birthdays bulletins, in the daily bulletins' shape and colours:
+// the heading in white, the texts in green, the dates in white, the names in red.
+#include "run/upcoming_bulletin.h"
+
+#include "run/bulletin_pair.h"
+#include "text/centre.h"
+#include "text/daytime.h"
+
+namespace candela {
+
+namespace {
+
+const std::string kDateIndent(2, ' ');
+const std::string kNameIndent(8, ' ');
+
+// No user-file byte may break a line or end the file.
+std::string Printable(std::string line) {
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  return line;
+}
+
+void Centred(BulletinLines& lines, const std::string& colour, const std::string& text) {
+  lines.plain.push_back(CentreText(text, kPlainWidth));
+  lines.colour.push_back(CentreText(colour + text, kColourWidth));
+}
+
+void Both(BulletinLines& lines, const std::string& plain, const std::string& colour) {
+  lines.plain.push_back(plain);
+  lines.colour.push_back(colour);
+}
+
+}  // namespace
+
+BulletinLines ComingBulletinLines(const RunSettings& settings, const UpcomingScan& scan) {
+  const std::string days = std::to_string(scan.days.size());
+  BulletinLines lines;
+  Both(lines, kClearScreen, kClearScreen);
+  Centred(lines, kBrightWhite, "CANDELA v" + settings.versionText + " Coming Birthdays");
+  Both(lines, "", "");
+  Centred(lines, kBrightGreen, "Birthdays In The Next " + days + " Days");
+  Both(lines, "", "");
+  Both(lines, kBulletinRule, kBrightCyan + kBulletinRule);
+  Both(lines, "", "");
+
+  bool anyone = false;
+  for (std::size_t i = 0; i < scan.days.size(); ++i) {
+    const int offset = static_cast<int>(i) + 1;
+    bool dated = false;
+    for (const ComingBirthday& coming : scan.found) {
+      if (coming.offset != offset) continue;
+      if (!dated) {
+        if (anyone) Both(lines, "", "");
+        const ComingDay& day = scan.days[i];
+        std::string date = LongDate(day.day, day.month, day.year);
+        Both(lines, kDateIndent + date, kDateIndent + kBrightWhite + date);
+        dated = anyone = true;
+      }
+      std::string name = Printable(coming.name);
+      Both(lines, kNameIndent + name, kNameIndent + kBrightRed + name);
+    }
+  }
+  if (!anyone) Centred(lines, kBrightGreen, "No Birthdays In The Next " + days + " Days");
+
+  Both(lines, "", "");
+  Both(lines, kBulletinRule, kBrightCyan + kBulletinRule + kResetColour);
+  Both(lines, "", "");
+  return lines;
+}
+
+void WriteComingBulletins(const RunSettings& settings, const UpcomingScan& scan,
+                          const std::string& baseName) {
+  // Never write into the root directory.
+  if (settings.bulletinDir.empty()) return;
+
+  BulletinLines lines = ComingBulletinLines(settings, scan);
+  BulletinPair pair;
+  try {
+    CreateBulletinPair(pair, BulletinPairNames(settings, baseName));
+    WriteLines(pair.plain, lines.plain);
+    WriteLines(pair.colour, lines.colour);
+    PublishBulletinPair(pair);
+  } catch (platform::FatalError& error) {
+    NameTheBulletin(error, pair);
+    throw;
+  }
+}
+
+}  // namespace candela

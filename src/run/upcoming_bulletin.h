@@ -1,0 +1,27 @@
+// The coming-birthdays bulletins: the users of the coming days, day by day.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "birthdays/upcoming.h"
+#include "run/candela.h"
+
+namespace candela {
+
+struct BulletinLines {
+  std::vector<std::string> plain, colour;
+};
+
+// The two bulletins' lines: the banner with its heading and the line for the
+// days ahead, then each coming day that has anyone, its date in words in
+// column 3 and its names from column 9 (date order, then file order), or the
+// line for nobody; then the closing rule.
+BulletinLines ComingBulletinLines(const RunSettings& settings, const UpcomingScan& scan);
+
+// Writes the pair beside the daily one in bulletinDir, under baseName, and
+// replaces it whole or not at all.
+void WriteComingBulletins(const RunSettings& settings, const UpcomingScan& scan,
+                          const std::string& baseName);
+
+}  // namespace candela
