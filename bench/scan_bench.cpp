@@ -23,20 +23,16 @@ void PinDay() {
   platform::TheSettings().fixedNow = platform::DateTime{1996, 3, 15, 12, 0, 0, 5};
 }
 
-void Put(std::string& record, std::size_t at, const std::string& text) {
-  record.replace(at, text.size(), text);
-}
-
 // Record n of a file in which every hundredth user has a birthday on 15 March
 // and called ten days ago.
 std::string UserRecordBytes(int n) {
-  std::string record(candela::kUserRecordSize, '\0');
-  Put(record, 1, "USER NUMBER " + std::to_string(n));
-  Put(record, 47, n % 100 == 0 ? "19960305" : "19950101");
-  Put(record, 104, "Sydney, NSW 2000");
-  Put(record, 177, n % 3 == 0 ? "10" : "20");
-  Put(record, 368, n % 100 == 0 ? "19700315" : "19700722");
-  return record;
+  candela::UserRecord record;
+  record.name = "USER NUMBER " + std::to_string(n);
+  record.activityDate = n % 100 == 0 ? "19960305" : "19950101";
+  record.city = "Sydney, NSW 2000";
+  record.accessLevel = n % 3 == 0 ? "10" : "20";
+  record.birthDate = n % 100 == 0 ? "19700315" : "19700722";
+  return candela::EncodeUserRecord(record);
 }
 
 // A host and a program directory under the temporary directory, removed at the end.

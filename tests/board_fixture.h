@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "birthdays/user_file.h"
 #include "test_support.h"
 
 namespace testing_support {
@@ -19,18 +20,15 @@ struct TestUser {
   std::string birthDate;  // YYYYMMDD
 };
 
-// One 512-byte user record: text fields NUL-padded at their offsets.
+// One 512-byte user record, as the host lays it out.
 inline std::string UserRecordBytes(const TestUser& user) {
-  std::string record(512, '\0');
-  auto put = [&record](std::size_t offset, std::size_t width, const std::string& text) {
-    record.replace(offset, std::min(width, text.size()), text.substr(0, width));
-  };
-  put(1, 31, user.name);
-  put(47, 8, user.activityDate);
-  put(104, 31, user.city);
-  put(177, 4, user.accessLevel);
-  put(368, 8, user.birthDate);
-  return record;
+  candela::UserRecord record;
+  record.name = user.name;
+  record.activityDate = user.activityDate;
+  record.city = user.city;
+  record.accessLevel = user.accessLevel;
+  record.birthDate = user.birthDate;
+  return candela::EncodeUserRecord(record);
 }
 
 // A 128-byte header record holding only a message number, as an earlier post would.

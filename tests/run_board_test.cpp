@@ -89,7 +89,18 @@ TEST_F(BoardRuns, OneGreetingTheBulletinsAndTheListing) {
   EXPECT_EQ(listingText.substr(listingText.size() - tail.size()), tail);
   std::string control = ReadBytes(run.listing / "MESSAGE.CTL");
   ASSERT_EQ(control.size(), 3u * 128);
-  EXPECT_EQ(control.substr(3, 0), "");
+  // The two records that were there stay as they were; the listing's record
+  // follows them, every byte of it.
+  EXPECT_EQ(control.substr(0, 256),
+            testing_support::HeaderWithNumber(6) + testing_support::HeaderWithNumber(7));
+  auto field = [](const std::string& text, std::size_t width) {
+    return text + std::string(width - text.size(), '\0');
+  };
+  EXPECT_EQ(control.substr(256), std::string("\0\x08\0", 3) + field("CANDELA v1.04\xE1", 31) +
+                                     field("Sam Sysop", 31) +
+                                     field("Todays Birthday Listings", 31) + field(" 3-15-96", 9) +
+                                     std::string(2, '\0') + field("10:30", 6) + "\x06" +
+                                     std::string(4, '\0') + "\x01" + std::string(9, '\0'));
   EXPECT_EQ(control.substr(257, 2), std::string("\x08\0", 2));
   EXPECT_EQ(control.substr(256 + 3, 15), std::string("CANDELA v1.04\xE1\0", 15));
   EXPECT_EQ(control.substr(256 + 34, 10), std::string("Sam Sysop\0", 10));

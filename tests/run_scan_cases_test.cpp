@@ -15,11 +15,14 @@ struct Expected {
   std::string name, city, age, level, mark;
 };
 
-// The city is given as the scan has it, a trailing blank included: the blank
-// counts for the padding but is not written.
+std::string TrimEnd(const std::string& text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The name and the city are given as the scan has them, trailing blanks
+// included: the blanks count for the padding but are not written.
 std::string TableLine(const Expected& e) {
-  std::string city = e.city.substr(0, e.city.find_last_not_of(' ') + 1);
-  return "  " + e.name + std::string(33 - e.name.size(), ' ') + city +
+  return "  " + TrimEnd(e.name) + std::string(33 - e.name.size(), ' ') + TrimEnd(e.city) +
          std::string(34 - e.city.size(), ' ') + e.age + "  " + e.level + "  " + e.mark + "\r\n";
 }
 
@@ -74,10 +77,26 @@ TEST_P(ScanCases, TableBulletinAndMessages) {
   for (const Expected& e : c.table) {
     table += TableLine(e);
     if (e.mark != "Y") continue;
-    names += e.name + ";";
-    printed += "Writing Msg #" + std::to_string(++number) + " To " + e.name + "\n";
+    names += TrimEnd(e.name) + ";";
+    printed += "Writing Msg #" + std::to_string(++number) + " To " + TrimEnd(e.name) + "\n";
   }
-  EXPECT_EQ(ListedTable(ReadBytes(board.listing / "GTMSGS" / "00001.MES")), table);
+  const std::string listed = ListedTable(ReadBytes(board.listing / "GTMSGS" / "00001.MES"));
+  EXPECT_EQ(listed, table);
+  for (const Expected& e : c.table) {
+    // Blanks typed before the NUL padding, written out byte for byte: "Oslo"
+    // and 28 blanks put the age in column 68; "SMITH" and its two blanks
+    // take 7 of the name's 33 columns.
+    if (e.city == "Oslo  ") {
+      EXPECT_NE(listed.find("\r\n  OLA NORDMANN" + std::string(21, ' ') + "Oslo" +
+                            std::string(28, ' ') + "26  20  Y\r\n"),
+                std::string::npos);
+    }
+    if (e.name == "SMITH  ") {
+      EXPECT_NE(listed.find("\r\n  SMITH" + std::string(26, ' ') + "Perth" + std::string(29, ' ') +
+                            "26  20  Y\r\n"),
+                std::string::npos);
+    }
+  }
   EXPECT_EQ(BulletinNames(ReadBytes(board.bulletins / "BIRTHDAY")), names);
   std::size_t first = result.out.find("Writing Msg #42");
   std::size_t listing = result.out.find("Writing Msg #8 To Sam Sysop");
@@ -106,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
                             {"BORN 0000", kRecent, "Perth", "20", "00000315"},
                             {"SYD NEY", kRecent, "Sydney, NSW 2000", "20", "19700315"},
                             {"POST CODE", kRecent, "2000", "20", "19700315"},
-                            {"LEAP LING", kRecent, "Perth", "20", "19720229"}},
+                            {"LEAP LING", kRecent, "Perth", "20", "19720229"},
+                            {"OLA NORDMANN", kRecent, "Oslo  ", "20", "19700315"},
+                            {"  SMITH  ", kRecent, "Perth", "20", "19700315"}},
                            {{"JANE CITIZEN", "Hobart", "26", "20", "Y"},
                             {"ACTIVE 182 DAYS", "Perth", "26", "20", "Y"},
                             {"ACTIVE 183 DAYS", "Perth", "26", "20", "N"},
@@ -117,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                             {"BORN 1890", "Perth", "10", "20", "Y"},
                             {"BORN 0000", "Perth", "N/A", "20", "Y"},
                             {"SYD NEY", "Sydney NSW ", "26", "20", "Y"},
-                            {"POST CODE", "Not Available", "26", "20", "Y"}}},
+                            {"POST CODE", "Not Available", "26", "20", "Y"},
+                            {"OLA NORDMANN", "Oslo  ", "26", "20", "Y"},
+                            {"SMITH  ", "Perth", "26", "20", "Y"}}},
                       Case{"AllInCapitalsIsTheKeyword",
                            "1996-03-15 10:30:00",
                            "ALL",

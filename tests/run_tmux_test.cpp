@@ -86,8 +86,9 @@ class Tmux : public ::testing::Test {
 TEST_F(Tmux, StatusScreenClockAndClosingScreen) {
   TestBoard board;
   auto area = board.MakeArea("greetings", 41);
+  auto listing = board.MakeArea("sysop", 7);
   board.WriteHostFiles("The Test Board", "Sam Sysop");
-  board.WriteConfig("", area.string(), "", "", "ALL");
+  board.WriteConfig(listing.string(), area.string(), "", "", "ALL");
   std::vector<TestUser> users;
   // Ten greetings of 600 ms each keep the status screen up for six seconds.
   for (const char* name : {"ANN ONE", "BEN TWO", "CAT THREE", "DAN FOUR", "EVE FIVE", "FAY SIX",
@@ -130,6 +131,11 @@ TEST_F(Tmux, StatusScreenClockAndClosingScreen) {
   EXPECT_EQ(first[8].substr(0, 51), second[8].substr(0, 51));
   EXPECT_EQ(first[8].substr(61), second[8].substr(61));
   EXPECT_NE(first[8].substr(51, 10), second[8].substr(51, 10));
+
+  // The listing's line, 27 characters centred on column 40: from column 27.
+  auto listed = WaitFor("Writing Msg #8 To Sam Sysop");
+  EXPECT_EQ(listed[15].substr(26, 27), U"Writing Msg #8 To Sam Sysop");
+  EXPECT_EQ(listed[15].substr(19, 7), U"       ");
 
   auto closing = WaitFor("Thank You For Using");
   EXPECT_EQ(closing[7].substr(21, 34), U"Thank You For Using CANDELA v1.04ß");

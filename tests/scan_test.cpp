@@ -90,6 +90,17 @@ TEST(Scan, WhoIsGreeted) {
   }
 }
 
+TEST(Scan, ActivityYearIsTheClocksAtTheBirthdayRecord) {
+  // The run starts on 31 December 1995 and reaches the record after
+  // midnight: today's fields stay 31/12, the activity test takes 1996 from
+  // the clock, and 31 December 1995 lies 366 days before 31 December 1996.
+  ScanRun run(1995, 12, 31);
+  testing_support::PinMoment(1996, 1, 1, 0, 5);
+  run.Scan({{"NEW YEAR", "19951231", "Perth", "20", "19701231"}}, "ALL");
+  EXPECT_EQ(run.Table(), TableLine("NEW YEAR", "Perth", "25", "20", "N"));
+  EXPECT_EQ(run.Report(), "");
+}
+
 TEST(Scan, TwentyNinthOfFebruary) {
   struct Case {
     int year, month, day;
@@ -106,9 +117,15 @@ TEST(Scan, AgeTexts) {
   struct Case {
     std::string today, birth, age;
   } cases[] = {
-      {"19960315", "19700315", "26"}, {"19960315", "19900315", "60"},
-      {"19960315", "18900315", "10"}, {"19960315", "00000315", "N/A"},
-      {"20010315", "00000315", "2."}, {"20000315", "00000315", "2E"},
+      {"19960315", "19700315", "26"},
+      {"19960315", "19900315", "60"},
+      {"19960315", "18900315", "10"},
+      {"19960315", "00000315", "N/A"},
+      {"20010315", "00000315", "2."},
+      {"20000315", "00000315", "2E"},
+      // 20260101 is not a single-precision number: it rounds to 20260100, so
+      // the difference is 9999999, where double precision would give 1E+07.
+      {"20260101", "10260101", "99"},
   };
   for (const Case& c : cases) EXPECT_EQ(candela::AgeText(c.today, c.birth), c.age) << c.birth;
 }
@@ -116,12 +133,23 @@ TEST(Scan, AgeTexts) {
 TEST(Scan, CityTexts) {
   ScanRun run(1996, 3, 15);
   run.Scan({{"SYD NEY", "19960305", "Sydney, NSW 2000", "20", "19700315"},
-            {"POST CODE", "19960305", "2000", "20", "19700315"}},
+            {"POST CODE", "19960305", "2000", "20", "19700315"},
+            {"BLANKS", "19960305", "  ", "20", "19700315"},
+            {"OLA NORDMANN", "19960305", "Oslo  ", "20", "19700315"},
+            {"  SMITH  ", "19960305", "Perth", "20", "19700315"}},
            "ALL");
   // "Sydney NSW " keeps its trailing blank for the padding: 34 - 11 blanks.
-  EXPECT_EQ(run.Table(), "  SYD NEY" + std::string(26, ' ') + "Sydney NSW" + std::string(23, ' ') +
-                             "26  20  Y\r\n" +
-                             TableLine("POST CODE", "Not Available", "26", "20", "Y"));
+  // So do the two blanks typed after "Oslo" before the field's NUL padding:
+  // "Oslo" and 28 blanks, the age in column 68. "SMITH" and its two blanks
+  // take 7 of the name's 33 columns.
+  EXPECT_EQ(run.Table(),
+            "  SYD NEY" + std::string(26, ' ') + "Sydney NSW" + std::string(23, ' ') +
+                "26  20  Y\r\n" + TableLine("POST CODE", "Not Available", "26", "20", "Y") +
+                TableLine("BLANKS", "Not Available", "26", "20", "Y") + "  OLA NORDMANN" +
+                std::string(21, ' ') + "Oslo" + std::string(28, ' ') + "26  20  Y\r\n" + "  SMITH" +
+                std::string(26, ' ') + "Perth" + std::string(29, ' ') + "26  20  Y\r\n");
+  const std::string oslo = run.Table().substr(run.Table().find("  OLA"));
+  EXPECT_EQ(oslo.substr(67, 2), "26");  // column 68
 }
 
 TEST(Scan, ProgressLineShowsThePreviousRecord) {

@@ -53,6 +53,7 @@ TEST(ScreenShadow, SolidAndGreyLieBesideAndUnderTheWindow) {
     Reset();
     const Cells before = FillSentinel();
     platform::SetColour(14, 1);
+    platform::MoveCursor(3, 4);
     DrawShadow(5, 10, 8, 20, c.shadow);
     int changedOutside = 0;
     for (int row = 1; row <= platform::kRows; ++row) {
@@ -70,6 +71,10 @@ TEST(ScreenShadow, SolidAndGreyLieBesideAndUnderTheWindow) {
     EXPECT_EQ(changedOutside, 0);
     // Only the solid kind goes through the current colour.
     EXPECT_EQ(platform::TheScreen().colour, c.shadow == 16 ? 0x1E : c.attr);
+    // The solid kind writes its bottom strip last, from column 12 for ten
+    // cells, and leaves the cursor after it; the others never move it.
+    EXPECT_EQ(platform::TheScreen().row, c.keepsCharacters ? 3 : 9);
+    EXPECT_EQ(platform::TheScreen().col, c.keepsCharacters ? 4 : 22);
   }
 }
 
@@ -81,7 +86,8 @@ TEST(ScreenShadow, DimmingKeepsTheLowColourBitsAndBlink) {
       {0x1E, 0x06},  // yellow on blue: brown on black
       {0x9F, 0x87},  // blinking bright white on blue: blinking light grey
       {0x70, 0x00},  // black on light grey: black on black
-      {0x07, 0x07}, {0x88, 0x80}, {0xF1, 0x81}, {0x4C, 0x04},
+      {0x07, 0x07}, {0x88, 0x80}, {0xF1, 0x81},
+      {0x4C, 0x04}, {0x1F, 0x07},  // bright white on blue, not blinking: light grey on black
   };
   // Every cell of the region gets the cases in turn.
   Reset();
@@ -89,7 +95,8 @@ TEST(ScreenShadow, DimmingKeepsTheLowColourBitsAndBlink) {
   int k = 0;
   for (int row = 6; row <= 9; ++row)
     for (int col = 10; col <= 22; ++col)
-      if (InShadowOf5To8By10To20(row, col)) platform::WriteAttr(row, col, cases[k++ % 7].before);
+      if (InShadowOf5To8By10To20(row, col))
+        platform::WriteAttr(row, col, cases[k++ % std::size(cases)].before);
   platform::SetColour(14, 1);
   platform::MoveCursor(3, 4);
   for (int pass = 1; pass <= 2; ++pass) {  // a second pass changes nothing
@@ -102,7 +109,7 @@ TEST(ScreenShadow, DimmingKeepsTheLowColourBitsAndBlink) {
         const platform::Cell& was = Was(sentinel, row, col);
         EXPECT_EQ(now.ch, was.ch) << row << "," << col;
         const unsigned char want =
-            InShadowOf5To8By10To20(row, col) ? cases[k++ % 7].after : was.attr;
+            InShadowOf5To8By10To20(row, col) ? cases[k++ % std::size(cases)].after : was.attr;
         EXPECT_EQ(now.attr, want) << row << "," << col;
       }
     }

@@ -43,7 +43,8 @@ TEST(LongDate, YearOutOfRangeGivesThePreviousResult) {
   ASSERT_EQ(LongDate(15, 3, 96), "Friday, 15th March 1996");
   EXPECT_EQ(LongDate(1, 1, 1979), "Friday, 15th March 1996");
   EXPECT_EQ(LongDate(1, 1, 2100), "Friday, 15th March 1996");
-  EXPECT_EQ(LongDate(1, 1, 0), "Friday, 15th March 1996");  // 0 is 1900
+  EXPECT_EQ(LongDate(1, 1, 0), "Friday, 15th March 1996");    // 0 is 1900
+  EXPECT_EQ(LongDate(1, 1, 100), "Friday, 15th March 1996");  // 100 is not a two-digit year
   ASSERT_EQ(LongDate(1, 1, 2099), "Thursday, 1st January 2099");
   EXPECT_EQ(LongDate(30, 2, 5000), "Thursday, 1st January 2099");
   // A date that is not valid answers empty, and that is kept too.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <tuple>
 
+#include "test_support.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -54,6 +56,29 @@ TEST(ToolkitDates, DayOfWeekRejectsDaysThatAreNoDates) {
   EXPECT_EQ(toolkit::DayOfWeek(1, 0, 1996), 255);
   EXPECT_EQ(toolkit::DayOfWeek(1, 1, 1899), 255);
   EXPECT_EQ(toolkit::DayOfWeek(1, 1, 2100), 255);
+}
+
+TEST(DosCall, GetDateGivesTheWeekday) {
+  testing_support::PinMoment(2026, 3, 5, 9, 5, 7);
+  toolkit::Registers in, out;
+  in.ax = 0x2A00;
+  toolkit::DosCall(0x21, in, out);
+  EXPECT_EQ(out.ax & 0xFF, 4);  // 5 March 2026 is a Thursday
+  EXPECT_EQ(out.cx, 2026);
+  EXPECT_EQ(out.dx, 0x0305);
+}
+
+TEST(DayOfWeek, InvalidDatesGive255) {
+  EXPECT_EQ(toolkit::DayOfWeek(5, 3, 2026), 4);
+  EXPECT_EQ(toolkit::DayOfWeek(29, 2, 1996), 4);
+  for (auto [d, m, y] : {std::tuple{29, 2, 1997},
+                         {31, 4, 1996},
+                         {0, 1, 1996},
+                         {1, 13, 1996},
+                         {1, 0, 1996},
+                         {1, 1, 2100},
+                         {32, 1, 1996}})
+    EXPECT_EQ(toolkit::DayOfWeek(d, m, y), 255) << d << "/" << m << "/" << y;
 }
 
 }  // namespace

@@ -73,6 +73,31 @@ TEST(UserFile, DecodesTheFiveFieldsAtTheirPlaces) {
   EXPECT_EQ(record.birthDate, "19700315");
 }
 
+TEST(UserFile, EncodesTheFiveFieldsAtTheirPlacesAndNulElsewhere) {
+  UserRecord record;
+  record.name = "JANE CITIZEN" + std::string(25, 'X');  // cut to the field's 31 bytes
+  record.activityDate = "19960301";
+  record.city = "Oslo  ";  // blanks before the padding stay
+  record.accessLevel = "1000";
+  record.birthDate = "19700315";
+  std::string expected = Nuls(512);
+  expected.replace(1, 31, "JANE CITIZEN" + std::string(19, 'X'));
+  expected.replace(47, 8, "19960301");
+  expected.replace(104, 6, "Oslo  ");
+  expected.replace(177, 4, "1000");
+  expected.replace(368, 8, "19700315");
+  const std::string bytes = EncodeUserRecord(record);
+  EXPECT_EQ(bytes, expected);
+
+  UserRecord decoded;
+  DecodeUserRecord(bytes.data(), decoded);
+  EXPECT_EQ(decoded.name, "JANE CITIZEN" + std::string(19, 'X'));
+  EXPECT_EQ(decoded.activityDate, "19960301");
+  EXPECT_EQ(decoded.city, "Oslo  ");
+  EXPECT_EQ(decoded.accessLevel, "1000");
+  EXPECT_EQ(decoded.birthDate, "19700315");
+}
+
 struct FieldCase {
   const char* label;
   std::string field;

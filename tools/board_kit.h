@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "birthdays/user_file.h"
 #include "messages/base.h"
 #include "platform/files.h"
 #include "platform/time.h"
@@ -159,23 +160,19 @@ inline std::string NodeLine(const std::string& address, const std::string& place
          " " + phone;
 }
 
-constexpr int kUserRecordSize = 512;
+using candela::kUserRecordSize;
 
 // Appends a 512-byte user record: the fields CANDELA reads, NUL everywhere else.
 inline void AppendUserRecord(std::string& bytes, const std::string& name,
                              const std::string& activityDate, const std::string& city,
                              const std::string& level, const std::string& birthDate) {
-  std::size_t start = bytes.size();
-  bytes.resize(start + kUserRecordSize, '\0');
-  char* record = bytes.data() + start;
-  auto put = [record](std::size_t at, std::size_t width, const std::string& text) {
-    text.copy(record + at, text.size() < width ? text.size() : width);
-  };
-  put(1, 31, name);
-  put(47, 9, activityDate);
-  put(104, 31, city);
-  put(177, 4, level);
-  put(368, 9, birthDate);
+  candela::UserRecord record;
+  record.name = name;
+  record.activityDate = activityDate;
+  record.city = city;
+  record.accessLevel = level;
+  record.birthDate = birthDate;
+  bytes += candela::EncodeUserRecord(record);
 }
 
 // ---------------------------------------------------------------- message areas

@@ -64,8 +64,11 @@ std::string Printable(std::string line) {
   return line;
 }
 
+// The decoded city, which the field rule has already trimmed, less its
+// digits, commas and periods. Blanks typed before the field's NUL padding stay
+// and count for the table's padding, as they do for the name.
 std::string CityText(const std::string& city) {
-  std::string text = Trim(city);
+  std::string text = city;
   toolkit::StripChars(text, std::string("1234567890,.") + '\0');
   return Trim(text).empty() ? "Not Available" : text;
 }

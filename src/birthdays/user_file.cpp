@@ -136,6 +136,19 @@ void DecodeUserRecord(const char* bytes, UserRecord& record) {
   AssignFieldText(record.birthDate, bytes + kBirthOffset, kBirthWidth);
 }
 
+std::string EncodeUserRecord(const UserRecord& record) {
+  std::string bytes(kUserRecordSize, '\0');
+  auto put = [&bytes](int offset, int width, const std::string& text) {
+    text.copy(bytes.data() + offset, std::min(text.size(), static_cast<std::size_t>(width)));
+  };
+  put(kNameOffset, kNameWidth, record.name);
+  put(kActivityOffset, kActivityWidth, record.activityDate);
+  put(kCityOffset, kCityWidth, record.city);
+  put(kAccessOffset, kAccessWidth, record.accessLevel);
+  put(kBirthOffset, kBirthWidth, record.birthDate);
+  return bytes;
+}
+
 void DecodeRawNameAndBirthDate(const char* bytes, UserRecord& record) {
   AssignRawFieldText(record.rawName, bytes + kNameOffset, kNameWidth);
   AssignFieldText(record.birthDate, bytes + kBirthOffset, kBirthWidth);

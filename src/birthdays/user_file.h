@@ -54,6 +54,10 @@ std::string RawFieldText(const char* field, int width);
 
 // Decodes a 512-byte record.
 void DecodeUserRecord(const char* bytes, UserRecord& record);
+// The 512 bytes of a record holding the five fields, each cut to its width
+// and NUL-padded at its place, NUL in every other byte: the host's layout,
+// for the boards that tests, tools and benchmarks make.
+std::string EncodeUserRecord(const UserRecord& record);
 // Decodes only rawName and birthDate, what the scan needs of every record;
 // the other fields keep what they held.
 void DecodeRawNameAndBirthDate(const char* bytes, UserRecord& record);

@@ -1,7 +1,5 @@
 #include "platform/screen.h"
 
-#include "platform/console.h"
-
 namespace platform {
 
 namespace {
@@ -61,12 +59,14 @@ void MoveCursor(int row, int col) {
   std::lock_guard hold(s.lock);
   s.row = row < 1 ? 1 : row > kRows ? kRows : row;
   s.col = col < 1 ? 1 : col > kCols ? kCols : col;
+  s.changed.store(true, std::memory_order_relaxed);
 }
 
 void ShowCursor(bool visible) {
   Screen& s = TheScreen();
   std::lock_guard hold(s.lock);
   s.cursorVisible = visible;
+  s.changed.store(true, std::memory_order_relaxed);
 }
 
 void WriteText(const std::string& text) {
@@ -78,7 +78,7 @@ void WriteText(const std::string& text) {
     s.row = end / kCols + 1;
     s.col = end % kCols + 1;
   }
-  Present();
+  s.changed.store(true, std::memory_order_relaxed);
 }
 
 void NewLine() {
@@ -86,6 +86,7 @@ void NewLine() {
   std::lock_guard hold(s.lock);
   if (s.row < kRows) ++s.row;
   s.col = 1;
+  s.changed.store(true, std::memory_order_relaxed);
 }
 
 void ClearScreen() {
@@ -96,7 +97,7 @@ void ClearScreen() {
     s.row = 1;
     s.col = 1;
   }
-  Present();
+  s.changed.store(true, std::memory_order_relaxed);
 }
 
 void PutText(int row, int col, const std::string& text, int attr) {
@@ -106,7 +107,7 @@ void PutText(int row, int col, const std::string& text, int attr) {
     std::lock_guard hold(s.lock);
     PutCells(s, (row - 1) * kCols + (col - 1), text, attr);
   }
-  Present();
+  s.changed.store(true, std::memory_order_relaxed);
 }
 
 Cell ReadCell(int row, int col) {
@@ -126,7 +127,7 @@ void WriteAttr(int row, int col, unsigned char attr) {
     std::lock_guard hold(s.lock);
     if (Cell* cell = CellAt(s, row, col)) cell->attr = attr;
   }
-  Present();
+  s.changed.store(true, std::memory_order_relaxed);
 }
 
 std::string RowText(int row) {
@@ -146,6 +147,7 @@ void ResetScreen() {
   s.col = 1;
   s.cursorVisible = true;
   s.biosCrtPort = 0xD4;
+  s.changed.store(true, std::memory_order_relaxed);
 }
 
 }  // namespace platform

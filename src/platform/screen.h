@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -26,6 +27,9 @@ struct Screen {
   unsigned char biosCrtPort = 0xD4;
   // Held by every screen operation; the clock's thread draws under it too.
   std::recursive_mutex lock;
+  // Set by every change of the cells or the cursor; whatever shows the
+  // screen clears it when it has sent them.
+  std::atomic<bool> changed{false};
 };
 
 Screen& TheScreen();

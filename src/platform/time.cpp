@@ -1,12 +1,11 @@
 #include "platform/time.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <ctime>
-#include <mutex>
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/periodic_timer.h"
 #include "platform/signals.h"
 
 namespace platform {
@@ -23,7 +22,7 @@ DateTime Now() {
 
 void Pause(int ms) {
   if (!TheSettings().pauses || ms <= 0) return;
-  Present(true);
+  Present();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (PendingSignal() == 0) {
     auto left = deadline - std::chrono::steady_clock::now();
@@ -35,45 +34,19 @@ void Pause(int ms) {
 
 namespace {
 
-struct Ticker {
-  std::thread thread;
-  std::mutex mutex;
-  std::condition_variable wake;
-  bool stop = false;
-};
-
-Ticker& TheTicker() {
-  static Ticker ticker;
-  return ticker;
+PeriodicTimer& TheClockTimer() {
+  static PeriodicTimer timer;
+  return timer;
 }
 
 }  // namespace
 
 void StartTicker(int intervalMs, void (*tick)()) {
-  StopTicker();
-  Ticker& t = TheTicker();
-  t.stop = false;
-  t.thread = std::thread([&t, intervalMs, tick] {
-    BlockSignalsInThisThread();
-    std::unique_lock lock(t.mutex);
-    while (!t.stop) {
-      lock.unlock();
-      tick();
-      lock.lock();
-      t.wake.wait_for(lock, std::chrono::milliseconds(intervalMs), [&t] { return t.stop; });
-    }
-  });
+  StartPeriodicTimer(TheClockTimer(), intervalMs, tick);
 }
 
 void StopTicker() {
-  Ticker& t = TheTicker();
-  if (!t.thread.joinable()) return;
-  {
-    std::lock_guard lock(t.mutex);
-    t.stop = true;
-  }
-  t.wake.notify_all();
-  t.thread.join();
+  StopPeriodicTimer(TheClockTimer());
 }
 
 }  // namespace platform

@@ -12,8 +12,8 @@ DateTime Now();
 // pending signal (which CheckSignal then reports).
 void Pause(int ms);
 
-// A background timer that calls tick() every intervalMs until stopped.
-// One ticker at a time: starting a second one stops the first.
+// The on-screen clock's timer: calls tick() every intervalMs until stopped.
+// Starting it again restarts it.
 void StartTicker(int intervalMs, void (*tick)());
 void StopTicker();
 

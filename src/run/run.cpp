@@ -74,7 +74,7 @@ int StartupError(const RunSettings& settings, const std::string& first, int firs
   platform::EchoError(first);
   platform::PutText(secondRow, CentredColumn(40, second), second, 0x4F);
   platform::EchoError(second);
-  platform::Present(true);
+  platform::Present();
   ClosingSequence(settings);
   return 1;
 }
@@ -104,11 +104,7 @@ void PostListing(RunSettings& settings) {
       AddMessageHeader(settings, sysop, settings.listingAreaDir, "CANDELA v" + settings.versionText,
                        "Todays Birthday Listings", date.dateText, "", date.weekdayCode, '\x01');
   WriteListingMessage(settings, settings.listingAreaDir, message, settings.versionText);
-  toolkit::PrintAt(16, 20, std::string(42, ' '), settings.statusAttr);
-  std::string status =
-      "Writing Msg #" + std::to_string(static_cast<long>(settings.messageNumber)) + " To " + sysop;
-  toolkit::PrintAt(16, CentredColumn(40, status), status, settings.statusAttr);
-  toolkit::DelayMs(600);
+  ShowPostStatus(settings, sysop);
 }
 
 void DeleteScratchFile(const RunSettings& settings, const char* name) {

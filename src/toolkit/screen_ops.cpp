@@ -1,6 +1,5 @@
 // Screen output and pauses of the toolkit.
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "platform/time.h"
@@ -31,7 +30,7 @@ void WipeScreen(int pause, int attr) {
       for (int i = pass; i < platform::kRows * platform::kCols; i += 8)
         s.cells[i] = platform::Cell{' ', static_cast<unsigned char>(attr)};
     }
-    platform::Present();
+    s.changed.store(true, std::memory_order_relaxed);
   }
 }
 
@@ -44,26 +43,12 @@ void ClearToEnd(int below, int attr) {
     int end = below != 0 ? platform::kRows * platform::kCols : s.row * platform::kCols;
     for (int i = start; i < end; ++i) s.cells[i] = platform::Cell{' ', fill};
   }
-  platform::Present();
+  s.changed.store(true, std::memory_order_relaxed);
 }
 
 void DelayMs(int ms) {
   platform::Pause(ms);
   platform::CheckSignal();
-}
-
-int FileExists(const std::string& path) {
-  return platform::CanRead(path) ? -1 : 0;
-}
-
-int StripChars(std::string& text, const std::string& set) {
-  std::string kept;
-  kept.reserve(text.size());
-  for (char c : text) {
-    if (set.find(c) == std::string::npos) kept += c;
-  }
-  text = std::move(kept);
-  return static_cast<int>(text.size());
 }
 
 }  // namespace toolkit

@@ -1,0 +1,20 @@
+// The headless echo: the plain lines a run without a terminal prints for the
+// texts it puts on screen, and the error lines of every mode.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The line a headless run prints for text put on screen, trimmed of blanks,
+// in UTF-8 (blank text prints nothing; in terminal mode nothing is printed).
+void EchoText(const std::string& cp437);
+// The same for a start-up error text, which goes to standard error (in
+// terminal mode once the terminal is given back).
+void EchoError(const std::string& cp437);
+
+// A line for standard error, whatever the mode (collected in memory mode).
+// Control bytes are shown as "?".
+void ReportError(const std::string& text);
+
+}  // namespace platform

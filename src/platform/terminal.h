@@ -1,0 +1,36 @@
+// The terminal that shows the cell screen: taken over for the run and given
+// back on every way out, with the screen's changes sent at most every 20 ms.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Whether the terminal takes UTF-8; otherwise CP437 bytes go as they are.
+void SetTerminalUtf8(bool utf8);
+
+// Sends the screen's changes to the terminal now (before a pause, at the
+// end); between such calls they go out within 20 ms. Nothing outside
+// terminal mode.
+void Present();
+
+// One BEL to the terminal; nothing in headless mode.
+void Beep();
+
+// A line for standard error once the sysop's own screen is back.
+void ShowAfterTerminal(const std::string& utf8Line);
+
+// Takes the terminal over while alive (alternate screen, no echo, cursor as
+// the screen says) and gives it back, colours reset and cursor shown, on
+// every way out. Does nothing outside terminal mode.
+struct TerminalGuard {
+  TerminalGuard();
+  ~TerminalGuard();
+  TerminalGuard(const TerminalGuard&) = delete;
+  TerminalGuard& operator=(const TerminalGuard&) = delete;
+};
+
+// Puts the terminal back at once; safe to call more than once.
+void RestoreTerminal();
+
+}  // namespace platform
