@@ -31,19 +31,14 @@ void Both(BulletinLines& lines, const std::string& plain, const std::string& col
   lines.colour.push_back(colour);
 }
 
+std::string DaysAhead(const UpcomingScan& scan) {
+  return "In The Next " + std::to_string(scan.days.size()) + " Days";
+}
+
 }  // namespace
 
-BulletinLines ComingBulletinLines(const RunSettings& settings, const UpcomingScan& scan) {
-  const std::string days = std::to_string(scan.days.size());
+BulletinLines ComingBulletinBody(const UpcomingScan& scan) {
   BulletinLines lines;
-  Both(lines, kClearScreen, kClearScreen);
-  Centred(lines, kBrightWhite, "CANDELA v" + settings.versionText + " Coming Birthdays");
-  Both(lines, "", "");
-  Centred(lines, kBrightGreen, "Birthdays In The Next " + days + " Days");
-  Both(lines, "", "");
-  Both(lines, kBulletinRule, kBrightCyan + kBulletinRule);
-  Both(lines, "", "");
-
   bool anyone = false;
   for (std::size_t i = 0; i < scan.days.size(); ++i) {
     const int offset = static_cast<int>(i) + 1;
@@ -61,8 +56,22 @@ BulletinLines ComingBulletinLines(const RunSettings& settings, const UpcomingSca
       Both(lines, kNameIndent + name, kNameIndent + kBrightRed + name);
     }
   }
-  if (!anyone) Centred(lines, kBrightGreen, "No Birthdays In The Next " + days + " Days");
+  if (!anyone) Centred(lines, kBrightGreen, "No Birthdays " + DaysAhead(scan));
+  return lines;
+}
 
+BulletinLines ComingBulletinLines(const RunSettings& settings, const UpcomingScan& scan) {
+  BulletinLines lines;
+  Both(lines, kClearScreen, kClearScreen);
+  Centred(lines, kBrightWhite, "CANDELA v" + settings.versionText + " Coming Birthdays");
+  Both(lines, "", "");
+  Centred(lines, kBrightGreen, "Birthdays " + DaysAhead(scan));
+  Both(lines, "", "");
+  Both(lines, kBulletinRule, kBrightCyan + kBulletinRule);
+  Both(lines, "", "");
+  BulletinLines body = ComingBulletinBody(scan);
+  lines.plain.insert(lines.plain.end(), body.plain.begin(), body.plain.end());
+  lines.colour.insert(lines.colour.end(), body.colour.begin(), body.colour.end());
   Both(lines, "", "");
   Both(lines, kBulletinRule, kBrightCyan + kBulletinRule + kResetColour);
   Both(lines, "", "");

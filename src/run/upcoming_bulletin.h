@@ -13,10 +13,13 @@ struct BulletinLines {
   std::vector<std::string> plain, colour;
 };
 
+// What the bulletins hold between their banner and their closing rule: each
+// coming day that has anyone, its date in words in column 3 and its names
+// from column 9 (date order, then file order), or the line for nobody.
+BulletinLines ComingBulletinBody(const UpcomingScan& scan);
+
 // The two bulletins' lines: the banner with its heading and the line for the
-// days ahead, then each coming day that has anyone, its date in words in
-// column 3 and its names from column 9 (date order, then file order), or the
-// line for nobody; then the closing rule.
+// days ahead, the body, the closing rule.
 BulletinLines ComingBulletinLines(const RunSettings& settings, const UpcomingScan& scan);
 
 // Writes the pair beside the daily one in bulletinDir, under baseName, and
