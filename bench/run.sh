@@ -29,12 +29,7 @@ while [[ $# -gt 0 ]]; do
   esac
 done
 
-generator=()
-if [[ ! -f $build_dir/CMakeCache.txt ]] && command -v ninja >/dev/null; then
-  generator=(-G Ninja)
-fi
-cmake -S "$source_dir" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
-  -DCANDELA_BENCH=ON >/dev/null
+(cd "$source_dir" && cmake --preset bench -B "$build_dir" >/dev/null)
 targets=(candela make_big_board bench_run_child)
 [[ $micro == 1 ]] && targets+=(candela_bench)
 cmake --build "$build_dir" --target "${targets[@]}" >/dev/null

@@ -11,7 +11,7 @@
 #include "birthdays/scan.h"
 #include "birthdays/user_file.h"
 #include "platform/files.h"
-#include "platform/settings.h"
+#include "platform/controls.h"
 #include "run/candela.h"
 
 namespace {
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 void PinDay() {
   platform::ResetForTest();
-  platform::TheSettings().fixedNow = platform::DateTime{1996, 3, 15, 12, 0, 0, 5};
+  platform::TheControls().fixedNow = platform::DateTime{1996, 3, 15, 12, 0, 0, 5};
 }
 
 // Record n of a file in which every hundredth user has a birthday on 15 March
@@ -110,7 +110,9 @@ void BM_ScanBirthdays(benchmark::State& state) {
   settings.hostDir = board.hostDir;
   settings.programDir = board.programDir;
   for (auto _ : state) {
-    candela::ScanBirthdays(settings, "", "Sam Sysop", "10 20 30", settings.todayDay,
+    candela::ScanBirthdays({settings.hostDir, settings.programDir, settings.versionText,
+                            settings.todayLong, settings.boardName},
+                           settings.messageNumber, "", "Sam Sysop", "10 20 30", settings.todayDay,
                            settings.todayMonth, settings.todayYear);
   }
   state.SetItemsProcessed(state.iterations() * records);

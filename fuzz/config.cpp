@@ -11,7 +11,7 @@
 
 #include "fuzz_input.h"
 #include "platform/files.h"
-#include "platform/settings.h"
+#include "platform/controls.h"
 #include "run/candela.h"
 
 namespace {

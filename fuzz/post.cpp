@@ -18,7 +18,7 @@
 #include "fuzz_input.h"
 #include "messages/writers.h"
 #include "platform/files.h"
-#include "platform/settings.h"
+#include "platform/controls.h"
 #include "run/candela.h"
 
 namespace {
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string recipient = fuzzing::TextOf(parts[2]);
   const std::string sender = fuzzing::TextOf(parts[3]);
   const std::string subject = fuzzing::TextOf(parts[4]);
-  platform::TheSettings().fixedNow =
+  platform::TheControls().fixedNow =
       platform::DateTime{1996, 3, 15, Byte(options, 3) % 24, Byte(options, 4) % 60, 0, 5};
 
   // What must happen, worked out from the formats alone.
@@ -128,14 +128,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string error;
   try {
+    // The listing's table is read before its header is added.
+    std::vector<std::string> tableLines;
+    if (listing) tableLines = platform::ReadTextLines(settings.programDir + "\\msg2sys.lst");
     candela::NewMessage message = candela::AddMessageHeader(
-        settings, recipient, area.string(), sender, subject, fuzzing::TextOf(parts[5]),
-        fuzzing::TextOf(parts[6]), static_cast<char>(Byte(options, 1)),
+        settings.messageNumber, recipient, area.string(), sender, subject,
+        fuzzing::TextOf(parts[5]), fuzzing::TextOf(parts[6]), static_cast<char>(Byte(options, 1)),
         static_cast<char>(Byte(options, 2)));
     if (listing) {
-      candela::WriteListingMessage(settings, area.string(), message, settings.versionText);
+      candela::WriteListingMessage(area.string(), message, settings.versionText, tableLines);
     } else {
-      candela::WriteGreetingMessage(settings, area.string(), message, settings.versionText);
+      candela::WriteGreetingMessage(area.string(), message, settings.versionText,
+                                    settings.todayLong, settings.boardName);
     }
   } catch (const platform::FatalError& fatal) {
     error = fatal.words;

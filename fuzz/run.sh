@@ -11,9 +11,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-5}"
 
 bash tools/deps.sh clang libclang-rt-14-dev
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCANDELA_FUZZ=ON -DCANDELA_TESTS=OFF
-cmake --build build-fuzz --target fuzz_targets
+cmake --preset fuzz
+cmake --build --preset fuzz
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

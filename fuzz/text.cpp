@@ -9,7 +9,7 @@
 
 #include "birthdays/scan.h"
 #include "fuzz_input.h"
-#include "platform/settings.h"
+#include "platform/controls.h"
 #include "text/centre.h"
 #include "text/daytime.h"
 #include "text/mixed.h"

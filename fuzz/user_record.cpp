@@ -11,7 +11,7 @@
 #include "birthdays/scan.h"
 #include "birthdays/user_file.h"
 #include "fuzz_input.h"
-#include "platform/settings.h"
+#include "platform/controls.h"
 #include "text/daytime.h"
 #include "text/mixed.h"
 

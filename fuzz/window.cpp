@@ -11,7 +11,7 @@
 
 #include "fuzz_input.h"
 #include "platform/screen.h"
-#include "platform/settings.h"
+#include "platform/controls.h"
 #include "screen/pvkbcode.h"
 
 namespace {

@@ -10,10 +10,7 @@
 namespace {
 
 using candela::HeaderRecord;
-
-std::string Padded(const std::string& text, std::size_t width) {
-  return text + std::string(width - text.size(), '\0');
-}
+using testing_support::NulPadded;
 
 // A sender exactly as long as its field, a subject longer than its field,
 // numbers that use both bytes, and the greatest message number.
@@ -32,7 +29,7 @@ TEST(MessagesBase, HeaderRecordLaidOutByteByByte) {
 
   std::string expected = std::string("\x00\xFF\x7F", 3) +     // 0, number 7FFFh
                          "Bartholomew Fitzgerald-Smithers" +  // 3: no NUL
-                         Padded("Jane Citizen", 31) +         // 34
+                         NulPadded("Jane Citizen", 31) +      // 34
                          "Happy Birthday To You And Many " +  // 65: cut to 31
                          std::string(" 1-05-94\0", 9) +       // 96
                          std::string("\x7B\x00", 2) +         // 105: net 123

@@ -1,6 +1,7 @@
 // The run's date values and its status line.
 #include <gtest/gtest.h>
 
+#include "messages/post.h"
 #include "platform/screen.h"
 #include "run/candela.h"
 #include "test_support.h"
@@ -39,7 +40,7 @@ TEST(RunSettings, StatusLineIsCentredOnColumnForty) {
   candela::SetDateValues(settings);
   settings.messageNumber = 7;
   platform::PutText(16, 1, std::string(80, 'x'), 0x07);
-  candela::ShowPostStatus(settings, "Ten Chars!");
+  candela::ShowPostStatus(settings.messageNumber, "Ten Chars!");
   // 28 characters from column 40 - 14 = 26; the old line is blanked from column 20 to 61.
   std::string row = platform::RowText(16);
   EXPECT_EQ(row, std::string(19, 'x') + std::string(6, ' ') + "Writing Msg #7 To Ten Chars!" +

@@ -1,17 +1,21 @@
 // Shared helpers of the tests: temporary directories, whole-file reads and
-// writes, and the platform reset with a pinned moment.
+// writes, texts laid out as the program lays them, shell commands, and the
+// platform reset with a pinned moment.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "platform/controls.h"
 #include "platform/screen.h"
-#include "platform/settings.h"
 
 namespace testing_support {
 
@@ -43,6 +47,43 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+inline std::string Blanks(int n) {
+  return std::string(static_cast<std::size_t>(n < 0 ? 0 : n), ' ');
+}
+
+// A text followed by NUL bytes up to its field's width.
+inline std::string NulPadded(const std::string& text, std::size_t width) {
+  return text + std::string(width - text.size(), '\0');
+}
+
+// Lines joined the way a DOS text file holds them, each ended by CR LF.
+inline std::string Lines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// What a shell command prints on standard output, and its exit status.
+struct ShellRun {
+  std::string out;
+  int status = -1;
+};
+
+inline ShellRun RunShell(const std::string& command) {
+  ShellRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+  int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+inline std::string Shell(const std::string& command) {
+  return RunShell(command).out;
+}
+
 // Memory console, no pauses, blank screen, and the date and time pinned.
 inline void PinMoment(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
   platform::ResetForTest();
@@ -54,7 +95,7 @@ inline void PinMoment(int year, int month, int day, int hour = 12, int minute = 
   std::time_t when = ::timegm(&t);
   std::tm back{};
   ::gmtime_r(&when, &back);
-  platform::TheSettings().fixedNow =
+  platform::TheControls().fixedNow =
       platform::DateTime{year, month, day, hour, minute, second, back.tm_wday};
 }
 

@@ -2,20 +2,19 @@
 
 #include <string>
 
+#include "test_support.h"
 #include "text/centre.h"
 
 namespace candela {
 namespace {
+
+using testing_support::Blanks;
 
 struct CentreCase {
   std::string text;
   int width;
   std::string expected;
 };
-
-std::string Blanks(int n) {
-  return std::string(static_cast<std::size_t>(n), ' ');
-}
 
 TEST(CentreText, PadsCutsAndHandlesEdgeWidths) {
   const std::string big = "B I G    H A P P Y    B I R T H D A Y";

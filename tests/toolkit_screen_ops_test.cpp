@@ -1,8 +1,8 @@
 // The toolkit's screen operations: attributes, text at a place, wiping and clearing.
 #include <gtest/gtest.h>
 
+#include "platform/controls.h"
 #include "platform/screen.h"
-#include "platform/settings.h"
 #include "test_support.h"
 #include "toolkit/toolkit.h"
 
@@ -43,8 +43,8 @@ TEST_F(ScreenOps, PrintAtClampsAndWrapsLikeDisplayMemory) {
 TEST_F(ScreenOps, PrintAtEchoesTextButNotBlanks) {
   toolkit::PrintAt(16, 20, std::string(42, ' '), 0x78);
   toolkit::PrintAt(16, 24, "  Writing Msg #7 To Jane  ", 0x78);
-  ASSERT_EQ(platform::TheSettings().echoed.size(), 1u);
-  EXPECT_EQ(platform::TheSettings().echoed[0], "Writing Msg #7 To Jane");
+  ASSERT_EQ(platform::TheControls().echoed.size(), 1u);
+  EXPECT_EQ(platform::TheControls().echoed[0], "Writing Msg #7 To Jane");
 }
 
 TEST_F(ScreenOps, WipeScreenBlanksEveryCell) {

@@ -7,8 +7,9 @@
 
 #include "birthdays/upcoming.h"
 #include "birthdays/user_file.h"
-#include "messages/writers.h"
+#include "messages/post.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
@@ -17,6 +18,7 @@
 #include "text/daytime.h"
 #include "text/mixed.h"
 #include "text/number.h"
+#include "text/trim.h"
 #include "toolkit/toolkit.h"
 
 namespace candela {
@@ -37,12 +39,6 @@ std::string Mid(const std::string& text, std::size_t from, std::size_t n) {
   return from > text.size() ? "" : text.substr(from, n);
 }
 
-std::string_view TrimmedView(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // The birthday test: the last four characters of the birth date, trimmed,
 // against today's month and day, trimmed. Asked of every record, so it makes
 // no string.
@@ -54,14 +50,6 @@ bool BirthdayToday(const std::string& birthDate, std::string_view monthDay) {
 
 std::string Blanks(int n) {
   return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : "";
-}
-
-// No user-file byte may break a line, end a file or forge an opening line.
-std::string Printable(std::string line) {
-  for (char& c : line) {
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
-  }
-  return line;
 }
 
 // The decoded city, which the field rule has already trimmed, less its
@@ -101,13 +89,19 @@ void ShowProgress(std::int64_t number, const std::string& rawName, std::string& 
   platform::NewLine();
 }
 
-void Greet(RunSettings& settings, const std::string& greetingArea, const std::string& sender,
-           const std::string& name) {
-  MessageDateText date = MessageDate();
-  NewMessage message = AddMessageHeader(settings, name, greetingArea, Trim(sender),
-                                        "Happy Birthday", date.dateText, "", date.weekdayCode, 1);
-  WriteGreetingMessage(settings, greetingArea, message, settings.versionText);
-  ShowPostStatus(settings, name);
+void Greet(const ScanPlaces& places, float& messageNumber, const std::string& greetingArea,
+           const std::string& sender, const std::string& name) {
+  MessageToPost post;
+  post.kind = MessageKind::kGreeting;
+  post.area = greetingArea;
+  post.recipient = name;
+  post.sender = Trim(sender);
+  post.subject = "Happy Birthday";
+  post.date = MessageDate();
+  post.versionText = places.versionText;
+  post.todayLong = places.todayLong;
+  post.boardName = places.boardName;
+  PostMessage(messageNumber, post);
 }
 
 }  // namespace
@@ -153,22 +147,24 @@ RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
   bool levelMatch =
       today.filter == "ALL" || FindPattern(1, today.filter, Trim(record.accessLevel)) > 0;
   outcome.greeted = levelMatch && activityDays <= kActivityDaysAllowed;
-  outcome.tableLine =
-      Printable(TableLine(record.name, city, age, record.accessLevel, outcome.greeted ? "Y" : "N"));
+  outcome.tableLine = platform::ControlsAsQuestionMarks(
+      TableLine(record.name, city, age, record.accessLevel, outcome.greeted ? "Y" : "N"));
   if (outcome.greeted) outcome.name = Trim(record.name);
   return outcome;
 }
 
-void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
+void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::string& greetingArea,
                    const std::string& sender, const std::string& filter, const std::string& day,
                    const std::string& month, const std::string& year, UpcomingScan* upcoming) {
   platform::ShowCursor(false);
   DrawWindow(12, 18, 14, 62, 8, 7, 0, 8, -1, -1, "");
 
   UserFile users;
-  OpenUserFile(users, settings.hostDir);
-  platform::TextWriter report = platform::CreateTextWriter(settings.programDir + "\\candela.rpt");
-  platform::TextWriter table = platform::CreateTextWriter(settings.programDir + "\\msg2sys.lst");
+  OpenUserFile(users, places.hostDir);
+  platform::TextWriter report =
+      platform::CreateTextWriter(places.programDir + "\\" + kListingReportName);
+  platform::TextWriter table =
+      platform::CreateTextWriter(places.programDir + "\\" + kBirthdayTableName);
   const std::int64_t count = UserRecordCount(users);
 
   ScanDay today{day, month, year, filter, 0};
@@ -200,10 +196,10 @@ void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
     platform::WriteLine(table, outcome.tableLine);
     platform::FlushTextWriter(table);
     if (!outcome.greeted) continue;
-    platform::WriteLine(report, Printable(outcome.name));
+    platform::WriteLine(report, platform::ControlsAsQuestionMarks(outcome.name));
     platform::FlushTextWriter(report);
     // With no greeting area there is nowhere to post: the bulletins still name the user.
-    if (!greetingArea.empty()) Greet(settings, greetingArea, sender, outcome.name);
+    if (!greetingArea.empty()) Greet(places, messageNumber, greetingArea, sender, outcome.name);
   }
 
   CloseUserFile(users);

@@ -3,23 +3,35 @@
 
 #include <string>
 
-#include "run/candela.h"
+#include "messages/post.h"
 
 namespace candela {
 
-struct MessageDateText {
-  std::string dateText;  // " 3-05-96"
-  char weekdayCode = 1;  // 1 = Sunday ... 7 = Saturday
-};
+// The scan's two scratch files in the program's directory: the listing
+// report (the greeted users' names) and the birthday table.
+inline const std::string kListingReportName = "candela.rpt";
+inline const std::string kBirthdayTableName = "msg2sys.lst";
 
+// Today's message date text and weekday code, for a message header.
 MessageDateText MessageDate();
+
+// The run's values that the scan reads besides its arguments.
+struct ScanPlaces {
+  std::string hostDir;     // where the user file is
+  std::string programDir;  // where the scratch files go
+  // What every greeting prints.
+  std::string versionText;
+  std::string todayLong;
+  std::string boardName;
+};
 
 struct UpcomingScan;
 
 // Reads the user file, writes the listing report and the birthday table, and
-// posts a greeting to every greeted user. Given an upcoming scan, it also
-// notes the coming days' birthdays there, from the same pass.
-void ScanBirthdays(RunSettings& settings, const std::string& greetingArea,
+// posts a greeting to every greeted user; messageNumber follows the posts.
+// Given an upcoming scan, it also notes the coming days' birthdays there,
+// from the same pass.
+void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::string& greetingArea,
                    const std::string& sender, const std::string& filter, const std::string& day,
                    const std::string& month, const std::string& year,
                    UpcomingScan* upcoming = nullptr);

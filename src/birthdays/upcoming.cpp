@@ -5,7 +5,7 @@
 
 #include "text/daytime.h"
 #include "text/mixed.h"
-#include "text/number.h"
+#include "text/trim.h"
 
 namespace candela {
 

@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/files.h"
 #include "platform/time.h"
 #include "text/centre.h"
 #include "text/mixed.h"
-#include "text/number.h"
+#include "text/trim.h"
 
 namespace candela {
 
@@ -53,28 +52,28 @@ std::string SignOff(const std::string& versionText) {
 
 }  // namespace
 
-std::string GreetingText(const RunSettings& settings, const std::string& openingLine,
-                         const std::string& versionText) {
+std::string GreetingText(const std::string& openingLine, const std::string& todayLong,
+                         const std::string& boardName, const std::string& versionText) {
   std::string text;
   Line(text, openingLine);
   Line(text, Separator());
   Line(text, "");
   Centred(text, "I've " + ProperCase("Just Noticed That You are Having A Birthday Today"));
   Line(text, "");
-  Centred(text, settings.todayLong);
+  Centred(text, todayLong);
   Line(text, "");
   Centred(text, ProperCase("and I would like to wish you a"));
   Line(text, "");
   Centred(text, "B I G    H A P P Y    B I R T H D A Y");
   Line(text, "");
-  Centred(text, ProperCase("from all of us at ") + " " + Trim(settings.boardName));
+  Centred(text, ProperCase("from all of us at ") + " " + Trim(boardName));
   Line(text, "");
   Line(text, Separator());
   Line(text, SignOff(versionText));
   return text;
 }
 
-std::string ListingText(const RunSettings& settings, const std::string& openingLine,
+std::string ListingText(const std::string& openingLine, const std::vector<std::string>& tableLines,
                         const std::string& versionText) {
   std::string text;
   Line(text, openingLine);
@@ -83,9 +82,7 @@ std::string ListingText(const RunSettings& settings, const std::string& openingL
   Line(text, Separator());
   Line(text, "  Name" + std::string(29, ' ') + "City" + std::string(29, ' ') + "Yr  A  M");
   Line(text, Separator());
-  platform::TextReader table = platform::OpenTextReader(settings.programDir + "\\msg2sys.lst");
-  std::string row;
-  while (platform::ReadLine(table, row)) Line(text, row);
+  for (const std::string& row : tableLines) Line(text, row);
   Line(text, Separator());
   Line(text, SignOff(versionText));
   return text;

@@ -101,7 +101,7 @@ NewMessage::~NewMessage() {
   RollBackHeaderQuietly(*this);
 }
 
-NewMessage AddMessageHeader(RunSettings& settings, const std::string& recipient,
+NewMessage AddMessageHeader(float& messageNumber, const std::string& recipient,
                             const std::string& area, const std::string& sender,
                             const std::string& subject, const std::string& dateText,
                             const std::string& addressText, char weekdayCode, char flag) {
@@ -145,15 +145,16 @@ NewMessage AddMessageHeader(RunSettings& settings, const std::string& recipient,
   message.controlFile = std::move(control);
   // One write at the record's place; a failed one is undone as the message goes.
   platform::WriteAt(message.controlFile, message.recordOffset, EncodeHeaderRecord(record));
-  settings.messageNumber = static_cast<float>(number);
+  messageNumber = static_cast<float>(number);
   return message;
 }
 
-void WriteGreetingMessage(const RunSettings& settings, const std::string& area, NewMessage& message,
-                          const std::string& versionText) {
+void WriteGreetingMessage(const std::string& area, NewMessage& message,
+                          const std::string& versionText, const std::string& todayLong,
+                          const std::string& boardName) {
   std::string text;
   try {
-    text = GreetingText(settings, message.openingLine, versionText);
+    text = GreetingText(message.openingLine, todayLong, boardName, versionText);
   } catch (...) {
     RollBackHeaderQuietly(message);
     throw;
@@ -161,13 +162,13 @@ void WriteGreetingMessage(const RunSettings& settings, const std::string& area, 
   PostText(area, message, text);
 }
 
-void WriteListingMessage(const RunSettings& settings, const std::string& area, NewMessage& message,
-                         const std::string& versionText) {
+void WriteListingMessage(const std::string& area, NewMessage& message,
+                         const std::string& versionText,
+                         const std::vector<std::string>& tableLines) {
   std::string text;
   try {
-    text = ListingText(settings, message.openingLine, versionText);
+    text = ListingText(message.openingLine, tableLines, versionText);
   } catch (...) {
-    // A missing birthday table: the header goes again.
     RollBackHeaderQuietly(message);
     throw;
   }

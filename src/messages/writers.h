@@ -11,10 +11,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "messages/file_tail.h"
 #include "platform/files.h"
-#include "run/candela.h"
 
 namespace candela {
 
@@ -36,22 +36,25 @@ struct NewMessage {
   ~NewMessage();
 };
 
-// Appends the header record of a new message to area + "\MESSAGE.CTL" and sets
-// settings.messageNumber to its number. The address text is "NNN/NNN" (net and
-// node number) or empty. Throws platform::FatalError, with nothing changed,
-// when the control file is missing or has no record, the text directory is
-// missing, or the new number would not fit.
-NewMessage AddMessageHeader(RunSettings& settings, const std::string& recipient,
+// Appends the header record of a new message to area + "\MESSAGE.CTL" and
+// sets messageNumber, the number of the message last posted, to its number.
+// The address text is "NNN/NNN" (net and node number) or empty. Throws
+// platform::FatalError, with nothing changed, when the control file is
+// missing or has no record, the text directory is missing, or the new number
+// would not fit.
+NewMessage AddMessageHeader(float& messageNumber, const std::string& recipient,
                             const std::string& area, const std::string& sender,
                             const std::string& subject, const std::string& dateText,
                             const std::string& addressText, char weekdayCode, char flag);
 
 // Appends the greeting text of a new message and releases its control file.
-void WriteGreetingMessage(const RunSettings& settings, const std::string& area, NewMessage& message,
-                          const std::string& versionText);
-// Appends the listing text of a new message, with the birthday table, and
-// releases its control file.
-void WriteListingMessage(const RunSettings& settings, const std::string& area, NewMessage& message,
-                         const std::string& versionText);
+void WriteGreetingMessage(const std::string& area, NewMessage& message,
+                          const std::string& versionText, const std::string& todayLong,
+                          const std::string& boardName);
+// Appends the listing text of a new message, with the birthday table's
+// lines, and releases its control file.
+void WriteListingMessage(const std::string& area, NewMessage& message,
+                         const std::string& versionText,
+                         const std::vector<std::string>& tableLines);
 
 }  // namespace candela

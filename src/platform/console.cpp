@@ -6,27 +6,27 @@
 #include <clocale>
 #include <cstring>
 
-#include "platform/settings.h"
+#include "platform/controls.h"
 
 namespace platform {
 
 void ChooseConsoleMode() {
-  Settings& settings = TheSettings();
+  Controls& controls = TheControls();
   if (::isatty(STDOUT_FILENO)) {
-    settings.mode = ConsoleMode::kTerminal;
-    settings.pauses = true;
+    controls.mode = ConsoleMode::kTerminal;
+    controls.pauses = true;
     std::setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
     SetTerminalUtf8(codeset &&
                     (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0));
   } else {
-    settings.mode = ConsoleMode::kHeadless;
-    settings.pauses = false;
+    controls.mode = ConsoleMode::kHeadless;
+    controls.pauses = false;
   }
 }
 
 bool ScreenIsShown() {
-  return TheSettings().mode != ConsoleMode::kHeadless;
+  return TheControls().mode != ConsoleMode::kHeadless;
 }
 
 }  // namespace platform

@@ -37,4 +37,11 @@ std::string Cp437ToUtf8(const std::string& cp437) {
   return out;
 }
 
+std::string ControlsAsQuestionMarks(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  return text;
+}
+
 }  // namespace platform

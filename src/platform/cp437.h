@@ -11,4 +11,9 @@ const char* Cp437Glyph(unsigned char c);
 
 std::string Cp437ToUtf8(const std::string& cp437);
 
+// The text with every control byte (below 20h) written as "?": what comes
+// from outside must never break a line, end a file (1Ah) or forge a
+// message's opening line (18h) where it is written.
+std::string ControlsAsQuestionMarks(std::string text);
+
 }  // namespace platform

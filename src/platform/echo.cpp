@@ -2,9 +2,9 @@
 
 #include <unistd.h>
 
+#include "platform/controls.h"
 #include "platform/cp437.h"
 #include "platform/output.h"
-#include "platform/settings.h"
 #include "platform/terminal.h"
 
 namespace platform {
@@ -22,38 +22,41 @@ std::string TrimBlanks(const std::string& text) {
 }  // namespace
 
 void EchoText(const std::string& cp437) {
-  Settings& settings = TheSettings();
-  if (settings.mode == ConsoleMode::kTerminal) return;
+  Controls& controls = TheControls();
+  if (controls.mode == ConsoleMode::kTerminal) return;
   std::string line = TrimBlanks(cp437);
   if (line.empty()) return;
-  if (settings.mode == ConsoleMode::kMemory) {
-    settings.echoed.push_back(line);
+  if (controls.mode == ConsoleMode::kMemory) {
+    controls.echoed.push_back(line);
     return;
   }
   WriteAll(STDOUT_FILENO, Cp437ToUtf8(line) + "\n");
 }
 
 void EchoError(const std::string& cp437) {
-  Settings& settings = TheSettings();
+  Controls& controls = TheControls();
   std::string line = TrimBlanks(cp437);
   if (line.empty()) return;
-  if (settings.mode == ConsoleMode::kTerminal) {
+  if (controls.mode == ConsoleMode::kTerminal) {
     ShowAfterTerminal(Cp437ToUtf8(line));
     return;
   }
-  if (settings.mode == ConsoleMode::kMemory) {
-    settings.echoedErrors.push_back(line);
+  if (controls.mode == ConsoleMode::kMemory) {
+    controls.echoedErrors.push_back(line);
     return;
   }
   WriteAll(STDERR_FILENO, Cp437ToUtf8(line) + "\n");
 }
 
 void ReportError(const std::string& text) {
-  std::string line;
-  for (unsigned char c : text) line += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-  Settings& settings = TheSettings();
-  if (settings.mode == ConsoleMode::kMemory) {
-    settings.echoedErrors.push_back(line);
+  // DEL too, since the line goes to a terminal.
+  std::string line = ControlsAsQuestionMarks(text);
+  for (char& c : line) {
+    if (c == '\x7F') c = '?';
+  }
+  Controls& controls = TheControls();
+  if (controls.mode == ConsoleMode::kMemory) {
+    controls.echoedErrors.push_back(line);
     return;
   }
   WriteAll(STDERR_FILENO, line + "\n");

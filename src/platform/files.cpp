@@ -331,4 +331,12 @@ void CloseTextWriter(TextWriter& writer) {
   CloseFile(writer.file);
 }
 
+std::vector<std::string> ReadTextLines(const std::string& dosPath) {
+  std::vector<std::string> lines;
+  TextReader reader = OpenTextReader(dosPath);
+  std::string line;
+  while (ReadLine(reader, line)) lines.push_back(line);
+  return lines;
+}
+
 }  // namespace platform

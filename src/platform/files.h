@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -78,6 +79,8 @@ struct TextReader {
 
 TextReader OpenTextReader(const std::string& dosPath);
 bool ReadLine(TextReader& reader, std::string& line);
+// Every line of a text file, read as above.
+std::vector<std::string> ReadTextLines(const std::string& dosPath);
 
 // Writes a text file; every line ends with CR LF. Output is buffered and
 // written in large pieces; CloseTextWriter writes the rest.

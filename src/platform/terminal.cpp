@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "platform/ansi_writer.h"
+#include "platform/controls.h"
 #include "platform/output.h"
 #include "platform/periodic_timer.h"
 #include "platform/screen.h"
-#include "platform/settings.h"
 
 namespace platform {
 
@@ -82,16 +82,16 @@ void SetTerminalUtf8(bool utf8) {
 }
 
 void Present() {
-  if (TheSettings().mode != ConsoleMode::kTerminal) return;
+  if (TheControls().mode != ConsoleMode::kTerminal) return;
   Terminal& t = TheTerminal();
   std::unique_lock hold(TheScreen().lock);
   if (t.taken) Send(t, hold);
 }
 
 void Beep() {
-  Settings& settings = TheSettings();
-  if (settings.mode == ConsoleMode::kMemory) ++settings.beeps;
-  if (settings.mode != ConsoleMode::kTerminal) return;
+  Controls& controls = TheControls();
+  if (controls.mode == ConsoleMode::kMemory) ++controls.beeps;
+  if (controls.mode != ConsoleMode::kTerminal) return;
   std::lock_guard hold(TheScreen().lock);
   std::lock_guard out(TheTerminal().output);
   WriteAll(STDOUT_FILENO, "\a");
@@ -103,7 +103,7 @@ void ShowAfterTerminal(const std::string& utf8Line) {
 }
 
 TerminalGuard::TerminalGuard() {
-  if (TheSettings().mode != ConsoleMode::kTerminal) return;
+  if (TheControls().mode != ConsoleMode::kTerminal) return;
   Terminal& t = TheTerminal();
   {
     std::lock_guard hold(TheScreen().lock);

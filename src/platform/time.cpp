@@ -5,14 +5,15 @@
 #include <thread>
 
 #include "platform/console.h"
+#include "platform/controls.h"
 #include "platform/periodic_timer.h"
 #include "platform/signals.h"
 
 namespace platform {
 
 DateTime Now() {
-  const Settings& settings = TheSettings();
-  if (settings.fixedNow) return *settings.fixedNow;
+  const Controls& controls = TheControls();
+  if (controls.fixedNow) return *controls.fixedNow;
   std::time_t t = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&t, &local);
@@ -21,7 +22,7 @@ DateTime Now() {
 }
 
 void Pause(int ms) {
-  if (!TheSettings().pauses || ms <= 0) return;
+  if (!TheControls().pauses || ms <= 0) return;
   Present();
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (PendingSignal() == 0) {

@@ -1,11 +1,20 @@
 // The date and time, pauses, and the clock's timer.
 #pragma once
 
-#include "platform/settings.h"
-
 namespace platform {
 
-// Local date and time, or the fixed moment of the settings.
+// A moment of local time.
+struct DateTime {
+  int year = 0;
+  int month = 0;  // 1-12
+  int day = 0;    // 1-31
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int weekday = 0;  // 0 = Sunday
+};
+
+// Local date and time, or the fixed moment of the platform's controls.
 DateTime Now();
 
 // Waits about ms milliseconds when pauses are on; returns early with a

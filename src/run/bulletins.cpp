@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "birthdays/scan.h"
 #include "platform/files.h"
 #include "run/bulletin_pair.h"
 #include "text/centre.h"
@@ -75,7 +76,8 @@ void WriteBulletins(const RunSettings& settings) {
     WriteLines(pair.plain, PlainBanner(banner));
     WriteLines(pair.colour, ColourBanner(banner));
 
-    platform::TextReader report = platform::OpenTextReader(settings.programDir + "\\candela.rpt");
+    platform::TextReader report =
+        platform::OpenTextReader(settings.programDir + "\\" + kListingReportName);
     std::string name;
     while (platform::ReadLine(report, name)) {
       platform::WriteLine(pair.plain, kNameIndent + name);

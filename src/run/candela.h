@@ -38,10 +38,6 @@ inline const std::string kVersionText = "1.04\xE1";
 // Sets the date fields, versionText and statusAttr from today's date.
 void SetDateValues(RunSettings& settings);
 
-// The status line after a post: "Writing Msg #" + messageNumber + " To " +
-// recipient, centred on column 40 of row 16, then a pause to read it.
-void ShowPostStatus(const RunSettings& settings, const std::string& recipient);
-
 // The whole run, from the environment checks to the closing screen. Returns
 // the exit status; fatal errors and signals are reported and mapped here.
 int RunCandela();

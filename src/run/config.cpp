@@ -4,7 +4,7 @@
 #include "run/config.h"
 
 #include "platform/files.h"
-#include "text/number.h"
+#include "text/trim.h"
 #include "toolkit/toolkit.h"
 
 namespace candela {

@@ -2,9 +2,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #include "birthdays/scan.h"
-#include "messages/writers.h"
+#include "messages/post.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -16,15 +17,13 @@
 #include "screen/pvkbcode.h"
 #include "text/daytime.h"
 #include "text/number.h"
+#include "text/trim.h"
+#include "toolkit/digits.h"
 #include "toolkit/toolkit.h"
 
 namespace candela {
 
 namespace {
-
-std::string TwoDigits(int n) {
-  return std::string(1, static_cast<char>('0' + (n / 10) % 10)) + static_cast<char>('0' + n % 10);
-}
 
 std::string FourDigitYear() {
   return std::to_string(platform::Now().year);
@@ -98,16 +97,24 @@ void StatusScreen(const RunSettings& settings) {
 }
 
 void PostListing(RunSettings& settings) {
-  MessageDateText date = MessageDate();
-  std::string sysop = Trim(settings.sysopName);
-  NewMessage message =
-      AddMessageHeader(settings, sysop, settings.listingAreaDir, "CANDELA v" + settings.versionText,
-                       "Todays Birthday Listings", date.dateText, "", date.weekdayCode, '\x01');
-  WriteListingMessage(settings, settings.listingAreaDir, message, settings.versionText);
-  ShowPostStatus(settings, sysop);
+  MessageToPost post;
+  post.kind = MessageKind::kListing;
+  post.area = settings.listingAreaDir;
+  post.recipient = Trim(settings.sysopName);
+  post.sender = "CANDELA v" + settings.versionText;
+  post.subject = "Todays Birthday Listings";
+  post.date = MessageDate();
+  post.versionText = settings.versionText;
+  post.tableLines = platform::ReadTextLines(settings.programDir + "\\" + kBirthdayTableName);
+  PostMessage(settings.messageNumber, post);
 }
 
-void DeleteScratchFile(const RunSettings& settings, const char* name) {
+ScanPlaces ScanPlacesOf(const RunSettings& settings) {
+  return ScanPlaces{settings.hostDir, settings.programDir, settings.versionText, settings.todayLong,
+                    settings.boardName};
+}
+
+void DeleteScratchFile(const RunSettings& settings, const std::string& name) {
   std::string path = settings.programDir + "\\" + name;
   if (toolkit::FileExists(path)) platform::DeleteFile(path);
 }
@@ -130,14 +137,15 @@ int RunSequence(RunSettings& settings) {
   ReadConfiguration(settings);
   StatusScreen(settings);
   platform::CheckSignal();
-  ScanBirthdays(settings, settings.greetingAreaDir, settings.sysopName, settings.greetingFilter,
-                settings.todayDay, settings.todayMonth, settings.todayYear);
+  ScanBirthdays(ScanPlacesOf(settings), settings.messageNumber, settings.greetingAreaDir,
+                settings.sysopName, settings.greetingFilter, settings.todayDay, settings.todayMonth,
+                settings.todayYear);
   platform::CheckSignal();
   if (!settings.bulletinDir.empty()) WriteBulletins(settings);
   platform::CheckSignal();
   if (!settings.listingAreaDir.empty()) PostListing(settings);
-  DeleteScratchFile(settings, "msg2sys.lst");
-  DeleteScratchFile(settings, "candela.rpt");
+  DeleteScratchFile(settings, kBirthdayTableName);
+  DeleteScratchFile(settings, kListingReportName);
   toolkit::ClockOnOff(0);
   ClosingSequence(settings);
   return 0;
@@ -145,19 +153,11 @@ int RunSequence(RunSettings& settings) {
 
 }  // namespace
 
-void ShowPostStatus(const RunSettings& settings, const std::string& recipient) {
-  toolkit::PrintAt(16, 20, std::string(42, ' '), settings.statusAttr);
-  std::string status = "Writing Msg #" + std::to_string(static_cast<long>(settings.messageNumber)) +
-                       " To " + recipient;
-  toolkit::PrintAt(16, CentredColumn(40, status), status, settings.statusAttr);
-  toolkit::DelayMs(600);
-}
-
 void SetDateValues(RunSettings& settings) {
   platform::DateTime now = platform::Now();
-  settings.todayDay = TwoDigits(now.day);
-  settings.todayMonth = TwoDigits(now.month);
-  settings.todayYear2 = TwoDigits(now.year % 100);
+  settings.todayDay = toolkit::TwoDigits(now.day);
+  settings.todayMonth = toolkit::TwoDigits(now.month);
+  settings.todayYear2 = toolkit::TwoDigits(now.year % 100);
   settings.todayYear = std::to_string(now.year);
   settings.todayShort = settings.todayDay + "/" + settings.todayMonth + "/" + settings.todayYear2;
   settings.todayLong = LongDate(static_cast<int>(ReadNumber(settings.todayDay)),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "text/number.h"
+#include "text/trim.h"
 #include "toolkit/toolkit.h"
 
 namespace candela {

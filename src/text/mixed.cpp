@@ -2,7 +2,7 @@
 // ASCII letters change case.
 #include "text/mixed.h"
 
-#include "text/number.h"
+#include "text/trim.h"
 
 namespace candela {
 

@@ -24,15 +24,4 @@ double ReadNumber(const std::string& text) {
   return negative ? -value : value;
 }
 
-std::string Trim(const std::string& text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string TrimRight(const std::string& text) {
-  std::size_t last = text.find_last_not_of(' ');
-  return last == std::string::npos ? "" : text.substr(0, last + 1);
-}
-
 }  // namespace candela

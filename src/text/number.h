@@ -9,8 +9,4 @@ namespace candela {
 // digits and an optional fraction; 0 when there are no digits.
 double ReadNumber(const std::string& text);
 
-// Blanks trimmed at both ends, or at the right only.
-std::string Trim(const std::string& text);
-std::string TrimRight(const std::string& text);
-
 }  // namespace candela

@@ -2,8 +2,9 @@
 #include <mutex>
 
 #include "platform/screen.h"
-#include "platform/settings.h"
+#include "platform/controls.h"
 #include "platform/time.h"
+#include "toolkit/digits.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit {
@@ -40,10 +41,6 @@ void DrawClock() {
   platform::PutText(c.row, ClockColumn(c, text.size()), text, c.attr);
 }
 
-std::string TwoDigits(int n) {
-  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
-}
-
 }  // namespace
 
 std::string ClockText(int hour, int minute, int second) {
@@ -76,7 +73,7 @@ void ClockOnOff(int on) {
   Clock& c = TheClock();
   if ((on != 0) == c.on) return;
   c.on = on != 0;
-  if (platform::TheSettings().mode == platform::ConsoleMode::kHeadless) return;
+  if (platform::TheControls().mode == platform::ConsoleMode::kHeadless) return;
   if (c.on) {
     DrawClock();
     // The PC timer ticks 18.2 times a second: about 55 ms a tick.

@@ -1,11 +1,10 @@
-#include "birthdays/user_file.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "birthdays/user_file.h"
 #include "platform/files.h"
 #include "test_support.h"
 

@@ -1,17 +1,17 @@
-#include "platform/settings.h"
+#include "platform/controls.h"
 
 #include "platform/screen.h"
 #include "platform/signals.h"
 
 namespace platform {
 
-Settings& TheSettings() {
-  static Settings settings;
-  return settings;
+Controls& TheControls() {
+  static Controls controls;
+  return controls;
 }
 
 void ResetForTest() {
-  TheSettings() = Settings{};
+  TheControls() = Controls{};
   ResetScreen();
   ClearSignal();
 }

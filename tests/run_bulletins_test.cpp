@@ -1,5 +1,3 @@
-#include "run/bulletins.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,26 +6,18 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "run/bulletins.h"
 #include "run/candela.h"
 #include "test_support.h"
 
 namespace candela {
 namespace {
 
+using testing_support::Blanks;
+using testing_support::Lines;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
-
-std::string Blanks(int n) {
-  return std::string(static_cast<std::size_t>(n), ' ');
-}
-
-// Joins lines the way a DOS text file holds them.
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 const std::string kRule(79, '\xCD');
 const std::string kHeading = "CANDELA v1.04\xE1 Birthday Bulletin";  // 32 characters

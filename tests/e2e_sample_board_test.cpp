@@ -8,7 +8,7 @@
 
 #include "binary_runner.h"
 #include "birthdays/user_file.h"
-#include "platform/settings.h"
+#include "platform/controls.h"
 #include "platform/time.h"
 #include "test_support.h"
 
@@ -33,14 +33,8 @@ MakerRun RunMaker(const std::string& dir, const std::string& fakeTime = "") {
               "' FAKETIME_DONT_FAKE_MONOTONIC=1 ASAN_OPTIONS=verify_asan_link_order=0 ";
   }
   command += std::string("'") + CANDELA_SAMPLE_BOARD + "' '" + dir + "' 2>/dev/null";
-  MakerRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-  int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  testing_support::ShellRun shell = testing_support::RunShell(command);
+  return MakerRun{shell.out, shell.status};
 }
 
 std::string MonthDay(const platform::DateTime& day) {
@@ -144,12 +138,7 @@ TEST(SampleBoard, RefusesPathsThatTheBoardsFilesCannotHold) {
   std::string command = "bash -c 'eval \"$(\"$0\" \"$1\" 2>/dev/null)\"; printf %s \"$GTPATH\"' '" +
                         std::string(CANDELA_SAMPLE_BOARD) + "' '" + (dir / "two words").string() +
                         "'";
-  std::string printed;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) printed.append(buffer, n);
-    ::pclose(pipe);
-  }
+  std::string printed = testing_support::Shell(command);
   EXPECT_EQ(printed, (dir / "two words" / "gt").string());
 }
 

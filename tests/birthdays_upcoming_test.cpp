@@ -1,10 +1,9 @@
 // The coming birthdays: the calendar of the days ahead, which birth dates fall
 // on them, who would be greeted on the day, and what the scan notes.
-#include "birthdays/upcoming.h"
-
 #include <gtest/gtest.h>
 
 #include "birthdays/scan.h"
+#include "birthdays/upcoming.h"
 #include "board_fixture.h"
 #include "run/candela.h"
 
@@ -160,8 +159,11 @@ TEST(Upcoming, TheScanNotesTheComingDaysBesideTodays) {
     settings.hostDir = board.host.string();
     settings.programDir = board.program.string();
     candela::UpcomingScan scan = candela::StartUpcomingScan(1996, 3, 15, 3, "ALL");
-    candela::ScanBirthdays(settings, "", "Sam Sysop", "ALL", settings.todayDay, settings.todayMonth,
-                           settings.todayYear, withUpcoming ? &scan : nullptr);
+    candela::ScanPlaces places{settings.hostDir, settings.programDir, settings.versionText,
+                               settings.todayLong, settings.boardName};
+    candela::ScanBirthdays(places, settings.messageNumber, "", "Sam Sysop", "ALL",
+                           settings.todayDay, settings.todayMonth, settings.todayYear,
+                           withUpcoming ? &scan : nullptr);
     if (!withUpcoming) {
       report = testing_support::ReadBytes(board.program / "candela.rpt");
       table = testing_support::ReadBytes(board.program / "msg2sys.lst");

@@ -1,13 +1,13 @@
 // The birthday scan on small user files: who has a birthday, who is greeted,
 // and what the listing report, the birthday table and the screen show.
-#include "birthdays/scan.h"
-
 #include <gtest/gtest.h>
 
+#include "birthdays/scan.h"
 #include "board_fixture.h"
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/screen.h"
-#include "platform/settings.h"
+#include "run/candela.h"
 
 namespace {
 
@@ -32,9 +32,14 @@ struct ScanRun {
   void Scan(const std::vector<TestUser>& users, const std::string& filter,
             const std::string& greetingArea = "use the area") {
     board.WriteUsers(users);
-    candela::ScanBirthdays(settings, greetingArea == "use the area" ? area.string() : greetingArea,
+    candela::ScanBirthdays(Places(), settings.messageNumber,
+                           greetingArea == "use the area" ? area.string() : greetingArea,
                            " Sam Sysop", filter, settings.todayDay, settings.todayMonth,
                            settings.todayYear);
+  }
+  candela::ScanPlaces Places() const {
+    return {settings.hostDir, settings.programDir, settings.versionText, settings.todayLong,
+            settings.boardName};
   }
   std::string Report() { return ReadBytes(board.program / "candela.rpt"); }
   std::string Table() { return ReadBytes(board.program / "msg2sys.lst"); }
@@ -57,7 +62,7 @@ TEST(Scan, ThreeUsersOneGreeted) {
   EXPECT_EQ(run.Table(), TableLine("JANE CITIZEN", "Hobart", "26", "20", "Y"));
   EXPECT_EQ(run.Headers(), 3u);
   EXPECT_EQ(run.settings.messageNumber, 42);
-  const auto& echoed = platform::TheSettings().echoed;
+  const auto& echoed = platform::TheControls().echoed;
   ASSERT_FALSE(echoed.empty());
   EXPECT_EQ(echoed.back(), "Writing Msg #42 To JANE CITIZEN");
   // "Writing Msg #42 To JANE CITIZEN" is 31 characters: it starts at column 40 - 15.
@@ -169,7 +174,8 @@ TEST(Scan, ProgressLineShowsThePreviousRecord) {
 TEST(Scan, FewerThanTwoRecordsGiveEmptyFiles) {
   ScanRun run(1996, 3, 15);
   testing_support::WriteBytes(run.board.host / "_user.ctl", std::string(1023, 'x'));
-  candela::ScanBirthdays(run.settings, run.area.string(), "Sam", "ALL", "15", "03", "1996");
+  candela::ScanBirthdays(run.Places(), run.settings.messageNumber, run.area.string(), "Sam", "ALL",
+                         "15", "03", "1996");
   EXPECT_EQ(run.Report(), "");
   EXPECT_EQ(run.Table(), "");
   EXPECT_EQ(platform::RowText(13).substr(18, 43), std::string(43, ' '));
@@ -180,7 +186,7 @@ TEST(Scan, NoGreetingAreaStillNamesTheUserButPostsNothing) {
   run.Scan({{"JANE CITIZEN", "19960305", "Hobart", "20", "19700315"}}, "ALL", "");
   EXPECT_EQ(run.Report(), "JANE CITIZEN\r\n");
   EXPECT_EQ(run.Headers(), 2u);
-  for (const std::string& line : platform::TheSettings().echoed)
+  for (const std::string& line : platform::TheControls().echoed)
     EXPECT_EQ(line.find("Writing Msg"), std::string::npos);
 }
 
@@ -189,9 +195,9 @@ TEST(Scan, LinesWrittenBeforeAFailureStayInTheScratchFiles) {
   std::filesystem::remove(run.area / "MESSAGE.CTL");
   run.board.WriteUsers({{"JANE CITIZEN", "19960305", "Hobart", "20", "19700315"},
                         {"JOHN CITIZEN", "19960305", "Hobart", "20", "19700315"}});
-  EXPECT_THROW(
-      candela::ScanBirthdays(run.settings, run.area.string(), "Sam", "ALL", "15", "03", "1996"),
-      platform::FatalError);
+  EXPECT_THROW(candela::ScanBirthdays(run.Places(), run.settings.messageNumber, run.area.string(),
+                                      "Sam", "ALL", "15", "03", "1996"),
+               platform::FatalError);
   EXPECT_EQ(run.Report(), "JANE CITIZEN\r\n");
   EXPECT_EQ(run.Table(), TableLine("JANE CITIZEN", "Hobart", "26", "20", "Y"));
 }

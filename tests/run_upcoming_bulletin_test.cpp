@@ -1,31 +1,22 @@
 // The coming-birthdays bulletins: their lines, byte for byte, and their files
 // beside the daily pair.
-#include "run/upcoming_bulletin.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 
 #include "platform/files.h"
+#include "run/upcoming_bulletin.h"
 #include "test_support.h"
 
 namespace candela {
 namespace {
 
+using testing_support::Blanks;
+using testing_support::Lines;
 using testing_support::ReadBytes;
 using testing_support::TempDir;
 using testing_support::WriteBytes;
-
-std::string Blanks(int n) {
-  return std::string(static_cast<std::size_t>(n), ' ');
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());

@@ -4,21 +4,16 @@
 #include <string>
 
 #include "messages/writers.h"
+#include "platform/files.h"
 #include "run/candela.h"
 #include "test_support.h"
 
 namespace {
 
+using testing_support::Blanks;
+using testing_support::NulPadded;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
-
-std::string Blanks(int n) {
-  return std::string(n, ' ');
-}
-
-std::string Padded(const std::string& text, std::size_t width) {
-  return text + std::string(width - text.size(), '\0');
-}
 
 // A record the host wrote earlier: its number and a recipient.
 std::string EarlierRecord(unsigned char low, unsigned char high) {
@@ -108,18 +103,21 @@ struct Board {
 candela::NewMessage Greet(Board& board, const std::string& area, const std::string& recipient,
                           const std::string& dateText, char weekday) {
   candela::NewMessage message =
-      candela::AddMessageHeader(board.settings, recipient, area, "Sam Sysop", "Happy Birthday",
-                                dateText, "", weekday, '\x01');
-  candela::WriteGreetingMessage(board.settings, area, message, board.settings.versionText);
+      candela::AddMessageHeader(board.settings.messageNumber, recipient, area, "Sam Sysop",
+                                "Happy Birthday", dateText, "", weekday, '\x01');
+  candela::WriteGreetingMessage(area, message, board.settings.versionText, board.settings.todayLong,
+                                board.settings.boardName);
   return message;
 }
 
 candela::NewMessage List(Board& board, const std::string& area, const std::string& dateText,
                          char weekday) {
   candela::NewMessage message = candela::AddMessageHeader(
-      board.settings, "Sam Sysop", area, "CANDELA v" + board.settings.versionText,
+      board.settings.messageNumber, "Sam Sysop", area, "CANDELA v" + board.settings.versionText,
       "Todays Birthday Listings", dateText, "", weekday, '\x01');
-  candela::WriteListingMessage(board.settings, area, message, board.settings.versionText);
+  candela::WriteListingMessage(
+      area, message, board.settings.versionText,
+      platform::ReadTextLines(board.settings.programDir + "\\msg2sys.lst"));
   return message;
 }
 
@@ -140,8 +138,8 @@ TEST(MessagesPost, GreetingAfterMessage41IsRecord4Number42InFile5Slot1) {
   EXPECT_EQ(message.openingLine, "\x18SOM1");
   EXPECT_EQ(board.settings.messageNumber, 42.0f);
   const std::string record =
-      std::string("\x00\x2A\x00", 3) + Padded("Sam Sysop", 31) + Padded("Jane Citizen", 31) +
-      Padded("Happy Birthday", 31) + std::string(" 1-05-94\0", 9) + std::string(2, '\0') +
+      std::string("\x00\x2A\x00", 3) + NulPadded("Sam Sysop", 31) + NulPadded("Jane Citizen", 31) +
+      NulPadded("Happy Birthday", 31) + std::string(" 1-05-94\0", 9) + std::string(2, '\0') +
       std::string("24:07\0", 6) + "\x04" + std::string(4, '\0') + "\x01" + std::string(9, '\0');
   ASSERT_EQ(record.size(), 128u);
   EXPECT_EQ(ReadBytes(board.root / "MSGS1" / "MESSAGE.CTL"), control + record);
@@ -172,10 +170,11 @@ TEST(MessagesPost, TimeAndAddressFields) {
     testing_support::PinMoment(1994, 12, 21, c.hour, c.minute);
     Board board;
     WriteBytes(board.root / "MSGS1" / "MESSAGE.CTL", EarlierRecord(1, 0));
-    candela::NewMessage message =
-        candela::AddMessageHeader(board.settings, "Jane Citizen", board.area, "Sam Sysop",
-                                  "Happy Birthday", "12-21-94", c.address, '\x04', '\x01');
-    candela::WriteGreetingMessage(board.settings, board.area, message, "1.04\xE1");
+    candela::NewMessage message = candela::AddMessageHeader(
+        board.settings.messageNumber, "Jane Citizen", board.area, "Sam Sysop", "Happy Birthday",
+        "12-21-94", c.address, '\x04', '\x01');
+    candela::WriteGreetingMessage(board.area, message, "1.04\xE1", board.settings.todayLong,
+                                  board.settings.boardName);
     std::string record = ReadBytes(board.root / "MSGS1" / "MESSAGE.CTL").substr(128);
     ASSERT_EQ(record.size(), 128u);
     EXPECT_EQ(record.substr(96, 9), std::string("12-21-94\0", 9));
@@ -213,8 +212,8 @@ TEST(MessagesPost, TwoGreetingsAndTheListingInOneArea) {
                            std::string(9, '\0');
   auto record = [&](char number, const std::string& sender, const std::string& recipient,
                     const std::string& subject) {
-    return std::string("\x00", 1) + number + std::string("\x00", 1) + Padded(sender, 31) +
-           Padded(recipient, 31) + Padded(subject, 31) + tail;
+    return std::string("\x00", 1) + number + std::string("\x00", 1) + NulPadded(sender, 31) +
+           NulPadded(recipient, 31) + NulPadded(subject, 31) + tail;
   };
   EXPECT_EQ(ReadBytes(board.root / "MSGS1" / "MESSAGE.CTL"),
             control + record('\x64', "Sam Sysop", "Jane Citizen", "Happy Birthday") +
@@ -263,8 +262,8 @@ TEST(MessagesPost, HeaderWithoutTextIsTakenOutAgain) {
   WriteBytes(board.root / "MSGS1" / "MESSAGE.CTL", control);
   {
     candela::NewMessage dropped =
-        candela::AddMessageHeader(board.settings, "Jane Citizen", board.area, "Sam Sysop",
-                                  "Happy Birthday", "12-21-94", "", '\x04', '\x01');
+        candela::AddMessageHeader(board.settings.messageNumber, "Jane Citizen", board.area,
+                                  "Sam Sysop", "Happy Birthday", "12-21-94", "", '\x04', '\x01');
     EXPECT_EQ(ReadBytes(board.root / "MSGS1" / "MESSAGE.CTL").size(), 256u);
   }
   EXPECT_EQ(ReadBytes(board.root / "MSGS1" / "MESSAGE.CTL"), control);

@@ -1,22 +1,15 @@
-// Plain settings through which a test (or main) controls the platform layer.
+// The platform's controls: plain values through which main (the console it
+// picked) and the tests (a pinned moment, a console in memory) steer the
+// platform layer. They are not the run's settings.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "platform/time.h"
 
-// A moment of local time.
-struct DateTime {
-  int year = 0;
-  int month = 0;  // 1-12
-  int day = 0;    // 1-31
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int weekday = 0;  // 0 = Sunday
-};
+namespace platform {
 
 enum class ConsoleMode {
   kMemory,    // tests: nothing is drawn or printed; echo lines are collected
@@ -24,7 +17,7 @@ enum class ConsoleMode {
   kTerminal,  // a terminal: the cell screen is drawn with ANSI sequences
 };
 
-struct Settings {
+struct Controls {
   ConsoleMode mode = ConsoleMode::kMemory;
   // When set, every read of the date and time gives this moment.
   std::optional<DateTime> fixedNow;
@@ -37,7 +30,7 @@ struct Settings {
   int beeps = 0;
 };
 
-Settings& TheSettings();
+Controls& TheControls();
 
 // Back to the defaults of a test: memory console, real time, no pauses, and a
 // blank screen.

@@ -63,14 +63,18 @@ std::string PostInChild(const std::string& area, candela::RunSettings settings, 
     }
     try {
       bool greeting = kind == Kind::kGreeting;
+      // The listing's table is read before its header is added.
+      std::vector<std::string> table;
+      if (!greeting) table = platform::ReadTextLines(settings.programDir + "\\msg2sys.lst");
       candela::NewMessage message = candela::AddMessageHeader(
-          settings, greeting ? "Jane Citizen" : "Sam Sysop", area,
+          settings.messageNumber, greeting ? "Jane Citizen" : "Sam Sysop", area,
           greeting ? "Sam Sysop" : "CANDELA v1.04\xE1",
           greeting ? "Happy Birthday" : "Todays Birthday Listings", "12-21-94", "", '\x04', '\x01');
       if (greeting)
-        candela::WriteGreetingMessage(settings, area, message, settings.versionText);
+        candela::WriteGreetingMessage(area, message, settings.versionText, settings.todayLong,
+                                      settings.boardName);
       else
-        candela::WriteListingMessage(settings, area, message, settings.versionText);
+        candela::WriteListingMessage(area, message, settings.versionText, table);
     } catch (const platform::FatalError& error) {
       words = error.words;
     } catch (...) {

@@ -8,6 +8,8 @@
 
 namespace {
 
+using testing_support::Lines;
+using testing_support::NulPadded;
 using testing_support::ReadBytes;
 using testing_support::RunBinary;
 using testing_support::RunOptions;
@@ -21,12 +23,6 @@ std::string Centre(const std::string& text, std::size_t width) {
   if (text.size() >= width) return text.substr(0, width);
   std::size_t before = (width - text.size()) / 2;
   return std::string(before, ' ') + text + std::string(width - text.size() - before, ' ');
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + "\r\n";
-  return bytes;
 }
 
 struct BoardRun : testing_support::ConfiguredBoard {
@@ -93,14 +89,11 @@ TEST_F(BoardRuns, OneGreetingTheBulletinsAndTheListing) {
   // follows them, every byte of it.
   EXPECT_EQ(control.substr(0, 256),
             testing_support::HeaderWithNumber(6) + testing_support::HeaderWithNumber(7));
-  auto field = [](const std::string& text, std::size_t width) {
-    return text + std::string(width - text.size(), '\0');
-  };
-  EXPECT_EQ(control.substr(256), std::string("\0\x08\0", 3) + field("CANDELA v1.04\xE1", 31) +
-                                     field("Sam Sysop", 31) +
-                                     field("Todays Birthday Listings", 31) + field(" 3-15-96", 9) +
-                                     std::string(2, '\0') + field("10:30", 6) + "\x06" +
-                                     std::string(4, '\0') + "\x01" + std::string(9, '\0'));
+  EXPECT_EQ(control.substr(256),
+            std::string("\0\x08\0", 3) + NulPadded("CANDELA v1.04\xE1", 31) +
+                NulPadded("Sam Sysop", 31) + NulPadded("Todays Birthday Listings", 31) +
+                NulPadded(" 3-15-96", 9) + std::string(2, '\0') + NulPadded("10:30", 6) + "\x06" +
+                std::string(4, '\0') + "\x01" + std::string(9, '\0'));
   EXPECT_EQ(control.substr(257, 2), std::string("\x08\0", 2));
   EXPECT_EQ(control.substr(256 + 3, 15), std::string("CANDELA v1.04\xE1\0", 15));
   EXPECT_EQ(control.substr(256 + 34, 10), std::string("Sam Sysop\0", 10));

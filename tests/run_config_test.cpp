@@ -1,5 +1,3 @@
-#include "run/config.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "platform/files.h"
 #include "run/candela.h"
+#include "run/config.h"
 #include "test_support.h"
 
 namespace candela {

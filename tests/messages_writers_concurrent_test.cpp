@@ -31,9 +31,10 @@ constexpr int kPostsEach = 200;
   try {
     for (int i = 0; i < kPostsEach; ++i) {
       candela::NewMessage message =
-          candela::AddMessageHeader(settings, std::string("User ") + letter, area, "Sam Sysop",
-                                    "Happy Birthday", "12-21-94", "", '\x04', '\x01');
-      candela::WriteGreetingMessage(settings, area, message, "1.04\xE1");
+          candela::AddMessageHeader(settings.messageNumber, std::string("User ") + letter, area,
+                                    "Sam Sysop", "Happy Birthday", "12-21-94", "", '\x04', '\x01');
+      candela::WriteGreetingMessage(area, message, "1.04\xE1", settings.todayLong,
+                                    settings.boardName);
     }
   } catch (...) {
     ::_exit(2);

@@ -12,18 +12,9 @@
 
 namespace {
 
+using testing_support::Shell;
 using testing_support::TestBoard;
 using testing_support::TestUser;
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
 
 // The screen as rows of Unicode characters (one std::u32string per row).
 std::vector<std::u32string> Rows(const std::string& utf8) {

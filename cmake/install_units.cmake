@@ -1,0 +1,22 @@
+# Install-time part of the install rules: the systemd units and the
+# environment file they read, for the prefix being installed to. Under /usr
+# (the package) the environment file is /etc/default/candela.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(sysconf_dir /etc)
+else()
+  set(sysconf_dir ${CMAKE_INSTALL_PREFIX}/etc)
+endif()
+set(CANDELA_BINARY ${CMAKE_INSTALL_PREFIX}/bin/candela)
+set(CANDELA_ENVIRONMENT_FILE ${sysconf_dir}/default/candela)
+configure_file(${CANDELA_PACKAGING_DIR}/candela.service.in ${CANDELA_UNIT_BUILD_DIR}/candela.service
+               @ONLY)
+file(INSTALL ${CANDELA_UNIT_BUILD_DIR}/candela.service ${CANDELA_PACKAGING_DIR}/candela.timer
+     DESTINATION ${CMAKE_INSTALL_PREFIX}/lib/systemd/system)
+
+# A sysop's own environment file is never overwritten by a later install.
+if(EXISTS "$ENV{DESTDIR}${CANDELA_ENVIRONMENT_FILE}")
+  message(STATUS "Kept: $ENV{DESTDIR}${CANDELA_ENVIRONMENT_FILE}")
+else()
+  file(INSTALL ${CANDELA_PACKAGING_DIR}/candela.default DESTINATION ${sysconf_dir}/default
+       RENAME candela)
+endif()

@@ -1,0 +1,29 @@
+#include "messages/post.h"
+
+#include "messages/writers.h"
+#include "toolkit/toolkit.h"
+
+namespace candela {
+
+void PostMessage(float& messageNumber, const MessageToPost& post) {
+  NewMessage message =
+      AddMessageHeader(messageNumber, post.recipient, post.area, post.sender, post.subject,
+                       post.date.dateText, "", post.date.weekdayCode, '\x01');
+  if (post.kind == MessageKind::kGreeting) {
+    WriteGreetingMessage(post.area, message, post.versionText, post.todayLong, post.boardName);
+  } else {
+    WriteListingMessage(post.area, message, post.versionText, post.tableLines);
+  }
+  ShowPostStatus(messageNumber, post.recipient);
+}
+
+void ShowPostStatus(float messageNumber, const std::string& recipient) {
+  const int attr = toolkit::MakeAttr(8, 7);
+  toolkit::PrintAt(16, 20, std::string(42, ' '), attr);
+  std::string status =
+      "Writing Msg #" + std::to_string(static_cast<long>(messageNumber)) + " To " + recipient;
+  toolkit::PrintAt(16, 40 - static_cast<int>(status.size()) / 2, status, attr);
+  toolkit::DelayMs(600);
+}
+
+}  // namespace candela

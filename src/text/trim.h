@@ -1,0 +1,15 @@
+// Blanks trimmed from a text: only code 32, never NUL or other control bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace candela {
+
+// Blanks trimmed at both ends, or at the right only.
+std::string Trim(const std::string& text);
+std::string TrimRight(const std::string& text);
+// The same as a view into the text, for tests asked of every record.
+std::string_view TrimmedView(std::string_view text);
+
+}  // namespace candela
