@@ -33,6 +33,8 @@ struct RunOptions {
   std::string fakeTime;
   // Runs the binary through another program, e.g. {"/usr/bin/setpriv", "--reuid=65534", ...}.
   std::vector<std::string> through;
+  // Given to the binary after its name, e.g. {"--dry-run"}.
+  std::vector<std::string> arguments;
 };
 
 struct RunResult {
@@ -72,6 +74,7 @@ inline RunResult RunBinary(const std::string& binary, const RunOptions& options)
   envp.push_back(nullptr);
   std::vector<std::string> args = options.through;
   args.push_back(binary);
+  args.insert(args.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -161,9 +161,10 @@ TEST(Upcoming, TheScanNotesTheComingDaysBesideTodays) {
     candela::UpcomingScan scan = candela::StartUpcomingScan(1996, 3, 15, 3, "ALL");
     candela::ScanPlaces places{settings.hostDir, settings.programDir, settings.versionText,
                                settings.todayLong, settings.boardName};
-    candela::ScanBirthdays(places, settings.messageNumber, "", "Sam Sysop", "ALL",
-                           settings.todayDay, settings.todayMonth, settings.todayYear,
-                           withUpcoming ? &scan : nullptr);
+    candela::ScanOutput output;
+    if (withUpcoming) output.upcoming = &scan;
+    candela::ScanBirthdays(places, output, settings.messageNumber, "", "Sam Sysop", "ALL",
+                           settings.todayDay, settings.todayMonth, settings.todayYear);
     if (!withUpcoming) {
       report = testing_support::ReadBytes(board.program / "candela.rpt");
       table = testing_support::ReadBytes(board.program / "msg2sys.lst");

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "birthdays/upcoming.h"
 #include "birthdays/user_file.h"
@@ -89,8 +90,8 @@ void ShowProgress(std::int64_t number, const std::string& rawName, std::string& 
   platform::NewLine();
 }
 
-void Greet(const ScanPlaces& places, float& messageNumber, const std::string& greetingArea,
-           const std::string& sender, const std::string& name) {
+void Greet(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
+           const std::string& greetingArea, const std::string& sender, const std::string& name) {
   MessageToPost post;
   post.kind = MessageKind::kGreeting;
   post.area = greetingArea;
@@ -101,7 +102,23 @@ void Greet(const ScanPlaces& places, float& messageNumber, const std::string& gr
   post.versionText = places.versionText;
   post.todayLong = places.todayLong;
   post.boardName = places.boardName;
-  PostMessage(messageNumber, post);
+  if (output.dryRun) {
+    CountMessage(output.posts, messageNumber, post);
+  } else {
+    PostMessage(messageNumber, post);
+  }
+}
+
+// A scratch file's line: on disk at once, so that if the run stops later the
+// sysop still finds who was listed and greeted before it; in a dry run, kept.
+void AddScratchLine(const ScanOutput& output, platform::TextWriter& file,
+                    std::vector<std::string>& kept, const std::string& line) {
+  if (output.dryRun) {
+    kept.push_back(line);
+    return;
+  }
+  platform::WriteLine(file, line);
+  platform::FlushTextWriter(file);
 }
 
 }  // namespace
@@ -155,16 +172,25 @@ RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
 
 void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::string& greetingArea,
                    const std::string& sender, const std::string& filter, const std::string& day,
-                   const std::string& month, const std::string& year, UpcomingScan* upcoming) {
+                   const std::string& month, const std::string& year) {
+  ScanOutput board;
+  ScanBirthdays(places, board, messageNumber, greetingArea, sender, filter, day, month, year);
+}
+
+void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
+                   const std::string& greetingArea, const std::string& sender,
+                   const std::string& filter, const std::string& day, const std::string& month,
+                   const std::string& year) {
   platform::ShowCursor(false);
   DrawWindow(12, 18, 14, 62, 8, 7, 0, 8, -1, -1, "");
 
   UserFile users;
   OpenUserFile(users, places.hostDir);
-  platform::TextWriter report =
-      platform::CreateTextWriter(places.programDir + "\\" + kListingReportName);
-  platform::TextWriter table =
-      platform::CreateTextWriter(places.programDir + "\\" + kBirthdayTableName);
+  platform::TextWriter report, table;
+  if (!output.dryRun) {
+    report = platform::CreateTextWriter(places.programDir + "\\" + kListingReportName);
+    table = platform::CreateTextWriter(places.programDir + "\\" + kBirthdayTableName);
+  }
   const std::int64_t count = UserRecordCount(users);
 
   ScanDay today{day, month, year, filter, 0};
@@ -183,7 +209,7 @@ void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::st
     DecodeRawNameAndBirthDate(bytes, record);
     previousRawName = record.rawName;
     // The coming-birthdays bulletin's users, from the same records.
-    if (upcoming != nullptr) NoteComingBirthday(*upcoming, bytes, record.birthDate);
+    if (output.upcoming != nullptr) NoteComingBirthday(*output.upcoming, bytes, record.birthDate);
     if (!BirthdayToday(record.birthDate, monthDay)) continue;
     DecodeUserRecord(bytes, record);
     // The activity test takes the year from the clock at each birthday
@@ -191,20 +217,21 @@ void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::st
     // record is tested for activity.
     today.activityYear = platform::Now().year;
     RecordOutcome outcome = ExamineRecord(record, today);
-    // Each birthday's lines go to disk at once: if the run stops later, the
-    // sysop still finds who was listed and greeted before it.
-    platform::WriteLine(table, outcome.tableLine);
-    platform::FlushTextWriter(table);
+    AddScratchLine(output, table, output.tableLines, outcome.tableLine);
     if (!outcome.greeted) continue;
-    platform::WriteLine(report, platform::ControlsAsQuestionMarks(outcome.name));
-    platform::FlushTextWriter(report);
+    AddScratchLine(output, report, output.reportLines,
+                   platform::ControlsAsQuestionMarks(outcome.name));
     // With no greeting area there is nowhere to post: the bulletins still name the user.
-    if (!greetingArea.empty()) Greet(places, messageNumber, greetingArea, sender, outcome.name);
+    if (!greetingArea.empty()) {
+      Greet(places, output, messageNumber, greetingArea, sender, outcome.name);
+    }
   }
 
   CloseUserFile(users);
-  platform::CloseTextWriter(report);
-  platform::CloseTextWriter(table);
+  if (!output.dryRun) {
+    platform::CloseTextWriter(report);
+    platform::CloseTextWriter(table);
+  }
   platform::SetColour(15, 0);
 }
 

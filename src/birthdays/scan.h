@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "messages/counted_posts.h"
 #include "messages/post.h"
 
 namespace candela {
@@ -27,14 +29,29 @@ struct ScanPlaces {
 
 struct UpcomingScan;
 
+// Where the scan's results go. The nightly run writes them to the board: the
+// two scratch files and the greetings. A dry run writes nothing: the scratch
+// files' lines are kept here, and each post only takes the number it would
+// get (the listing after the scan counts on in the same posts).
+struct ScanOutput {
+  bool dryRun = false;
+  std::vector<std::string> reportLines;  // the listing report
+  std::vector<std::string> tableLines;   // the birthday table
+  CountedPosts posts;
+  // The coming days' birthdays, noted from the same records when asked for.
+  UpcomingScan* upcoming = nullptr;
+};
+
 // Reads the user file, writes the listing report and the birthday table, and
 // posts a greeting to every greeted user; messageNumber follows the posts.
-// Given an upcoming scan, it also notes the coming days' birthdays there,
-// from the same pass.
 void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::string& greetingArea,
                    const std::string& sender, const std::string& filter, const std::string& day,
-                   const std::string& month, const std::string& year,
-                   UpcomingScan* upcoming = nullptr);
+                   const std::string& month, const std::string& year);
+// The same with the results going where output says.
+void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
+                   const std::string& greetingArea, const std::string& sender,
+                   const std::string& filter, const std::string& day, const std::string& month,
+                   const std::string& year);
 
 struct UserRecord;
 

@@ -11,14 +11,36 @@
 
 namespace platform {
 
-DateTime Now() {
-  const Controls& controls = TheControls();
-  if (controls.fixedNow) return *controls.fixedNow;
+namespace {
+
+DateTime LocalNow() {
   std::time_t t = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&t, &local);
   return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                   local.tm_min,         local.tm_sec,     local.tm_wday};
+}
+
+}  // namespace
+
+int WeekdayOf(const CalendarDay& day) {
+  // Sakamoto's rule for the Gregorian calendar.
+  static constexpr int kMonthOffset[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  int year = day.month < 3 ? day.year - 1 : day.year;
+  return (year + year / 4 - year / 100 + year / 400 + kMonthOffset[day.month - 1] + day.day) % 7;
+}
+
+DateTime Now() {
+  const Controls& controls = TheControls();
+  DateTime now = controls.fixedNow ? *controls.fixedNow : LocalNow();
+  if (controls.dateOverride) {
+    const CalendarDay& day = *controls.dateOverride;
+    now.year = day.year;
+    now.month = day.month;
+    now.day = day.day;
+    now.weekday = WeekdayOf(day);
+  }
+  return now;
 }
 
 void Pause(int ms) {

@@ -14,8 +14,19 @@ struct DateTime {
   int weekday = 0;  // 0 = Sunday
 };
 
-// Local date and time, or the fixed moment of the platform's controls.
+// A day of the calendar.
+struct CalendarDay {
+  int year = 0;
+  int month = 0;  // 1-12
+  int day = 0;    // 1-31
+};
+
+// Local date and time, or the fixed moment of the platform's controls; with
+// their date override, its day at the time of day read.
 DateTime Now();
+
+// 0 = Sunday ... 6 = Saturday.
+int WeekdayOf(const CalendarDay& day);
 
 // Waits about ms milliseconds when pauses are on; returns early with a
 // pending signal (which CheckSignal then reports).

@@ -38,8 +38,11 @@ inline const std::string kVersionText = "1.04\xE1";
 // Sets the date fields, versionText and statusAttr from today's date.
 void SetDateValues(RunSettings& settings);
 
-// The whole run, from the environment checks to the closing screen. Returns
-// the exit status; fatal errors and signals are reported and mapped here.
-int RunCandela();
+struct Options;
+
+// The whole run, from the environment checks to the closing screen, as the
+// options ask (a dry run writes nothing). Returns the exit status; fatal
+// errors and signals are reported and mapped here.
+int RunCandela(const Options& options);
 
 }  // namespace candela

@@ -33,6 +33,8 @@ std::string PathIn(const std::string& dir, const char* name) {
   return dir + "\\" + name;
 }
 
+}  // namespace
+
 void ReadProgramConfiguration(RunSettings& settings) {
   platform::TextReader reader =
       platform::OpenTextReader(PathIn(settings.programDir, "candela.cfg"));
@@ -60,6 +62,8 @@ void ReadSchedule(RunSettings& settings) {
   platform::CloseFile(reader.file);
   settings.nodeAddress = net + "/" + node;
 }
+
+namespace {
 
 long CountLines(const std::string& path) {
   platform::TextReader reader = platform::OpenTextReader(path);
@@ -100,6 +104,8 @@ bool FindNodeLine(const RunSettings& settings, std::string& found) {
   return matched;
 }
 
+}  // namespace
+
 void ReadBoardAndSysop(RunSettings& settings) {
   const std::string sysopPath = PathIn(settings.hostDir, "sysop.bbs");
   bool longLayout = CountLines(sysopPath) > kShortSysopLines;
@@ -115,8 +121,6 @@ void ReadBoardAndSysop(RunSettings& settings) {
     settings.sysopName = TrimRight(Characters(node, 62, 80));
   }
 }
-
-}  // namespace
 
 void ReadHostSettings(RunSettings& settings) {
   platform::TextReader reader = platform::OpenTextReader(PathIn(settings.hostDir, "gt.cnf"));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "birthdays/scan.h"
+#include "messages/counted_posts.h"
 #include "messages/post.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -14,6 +15,8 @@
 #include "run/bulletins.h"
 #include "run/candela.h"
 #include "run/config.h"
+#include "run/dry_run.h"
+#include "run/options.h"
 #include "screen/pvkbcode.h"
 #include "text/daytime.h"
 #include "text/number.h"
@@ -96,7 +99,7 @@ void StatusScreen(const RunSettings& settings) {
   toolkit::PrintAt(18, CentredColumn(40, credit), credit, settings.statusAttr);
 }
 
-void PostListing(RunSettings& settings) {
+void PostListing(RunSettings& settings, ScanOutput& output) {
   MessageToPost post;
   post.kind = MessageKind::kListing;
   post.area = settings.listingAreaDir;
@@ -105,6 +108,11 @@ void PostListing(RunSettings& settings) {
   post.subject = "Todays Birthday Listings";
   post.date = MessageDate();
   post.versionText = settings.versionText;
+  if (output.dryRun) {
+    post.tableLines = output.tableLines;
+    CountMessage(output.posts, settings.messageNumber, post);
+    return;
+  }
   post.tableLines = platform::ReadTextLines(settings.programDir + "\\" + kBirthdayTableName);
   PostMessage(settings.messageNumber, post);
 }
@@ -119,7 +127,8 @@ void DeleteScratchFile(const RunSettings& settings, const std::string& name) {
   if (toolkit::FileExists(path)) platform::DeleteFile(path);
 }
 
-int RunSequence(RunSettings& settings) {
+int RunSequence(RunSettings& settings, ScanOutput& output) {
+  if (output.dryRun) AnnounceDryRun();
   SetDateValues(settings);
   settings.hostDir = Environment("GTPATH");
   if (settings.hostDir.empty()) {
@@ -137,17 +146,26 @@ int RunSequence(RunSettings& settings) {
   ReadConfiguration(settings);
   StatusScreen(settings);
   platform::CheckSignal();
-  ScanBirthdays(ScanPlacesOf(settings), settings.messageNumber, settings.greetingAreaDir,
+  ScanBirthdays(ScanPlacesOf(settings), output, settings.messageNumber, settings.greetingAreaDir,
                 settings.sysopName, settings.greetingFilter, settings.todayDay, settings.todayMonth,
                 settings.todayYear);
   platform::CheckSignal();
-  if (!settings.bulletinDir.empty()) WriteBulletins(settings);
+  if (!settings.bulletinDir.empty()) {
+    if (output.dryRun) {
+      DryRunBulletins(settings);
+    } else {
+      WriteBulletins(settings);
+    }
+  }
   platform::CheckSignal();
-  if (!settings.listingAreaDir.empty()) PostListing(settings);
-  DeleteScratchFile(settings, kBirthdayTableName);
-  DeleteScratchFile(settings, kListingReportName);
+  if (!settings.listingAreaDir.empty()) PostListing(settings, output);
+  if (!output.dryRun) {
+    DeleteScratchFile(settings, kBirthdayTableName);
+    DeleteScratchFile(settings, kListingReportName);
+  }
   toolkit::ClockOnOff(0);
   ClosingSequence(settings);
+  if (output.dryRun) ShowBirthdayTable(output);
   return 0;
 }
 
@@ -167,13 +185,15 @@ void SetDateValues(RunSettings& settings) {
   settings.statusAttr = toolkit::MakeAttr(8, 7);
 }
 
-int RunCandela() {
+int RunCandela(const Options& options) {
   platform::InstallSignalHandlers();
   platform::TerminalGuard terminal;
   RunSettings settings;
+  ScanOutput output;
+  output.dryRun = options.dryRun;
   try {
     ClockGuard clock;
-    return RunSequence(settings);
+    return RunSequence(settings, output);
   } catch (const platform::FatalError& error) {
     platform::RestoreTerminal();
     platform::ReportError("candela: " + error.words + ": " + platform::HostPath(error.path));

@@ -1,0 +1,38 @@
+#include "platform/write_test.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files.h"
+
+namespace platform {
+
+void CheckWritable(const std::string& dosPath) {
+  const std::string host = HostPath(dosPath);
+  struct stat st {};
+  if (::lstat(host.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) ThrowFatal("Path/File access error", dosPath);
+    // The effective user's rights, as the run's own open would meet them.
+    if (::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0) ThrowErrno(errno, dosPath);
+    return;
+  }
+  if (errno != ENOENT) ThrowErrno(errno, dosPath);
+  std::size_t slash = host.find_last_of('/');
+  std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+  if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    ThrowFatal("Path not found", dosPath);
+  }
+  if (::faccessat(AT_FDCWD, parent.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    ThrowErrno(errno, dosPath);
+  }
+}
+
+bool NameExists(const std::string& dosPath) {
+  struct stat st {};
+  return ::lstat(HostPath(dosPath).c_str(), &st) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,279 @@
+#include "run/check.h"
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "birthdays/scan.h"
+#include "birthdays/user_file.h"
+#include "messages/base.h"
+#include "messages/counted_posts.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/plain_text.h"
+#include "platform/time.h"
+#include "platform/write_test.h"
+#include "run/candela.h"
+#include "run/config.h"
+#include "text/trim.h"
+
+namespace candela {
+
+namespace {
+
+// sysop.bbs files of more lines than this carry a board-name line.
+constexpr long kShortSysopLines = 417;
+
+std::string Shown(const std::string& cp437) {
+  return platform::Cp437ToUtf8(cp437);
+}
+
+// A path as the host has it, letter case found.
+std::string HostName(const std::string& dosPath) {
+  return platform::HostPath(dosPath);
+}
+
+std::string Plural(long n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+struct Check {
+  RunSettings settings;
+  int problems = 0;
+
+  void Line(const std::string& what, const std::string& value) {
+    platform::WritePlainOutput(what + ": " + value + "\n");
+  }
+
+  // One check: its line tells what found() gives, or the problem met on the way.
+  template <typename Found>
+  bool Try(const std::string& what, Found found) {
+    std::string problem;
+    try {
+      Line(what, found());
+      return true;
+    } catch (const platform::FatalError& error) {
+      problem = error.words + ": " + HostName(error.path);
+    } catch (const std::exception& error) {
+      problem = error.what();
+    }
+    ++problems;
+    Line(what, problem);
+    return false;
+  }
+};
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Reads a text file to its end, as the run does, and counts its lines.
+long ReadTextFile(const std::string& path) {
+  platform::TextReader reader = platform::OpenTextReader(path);
+  long lines = 0;
+  std::string line;
+  while (platform::ReadLine(reader, line)) ++lines;
+  platform::CloseFile(reader.file);
+  return lines;
+}
+
+bool HasNodeLine(const std::string& path, const std::string& nodeAddress) {
+  platform::TextReader reader = platform::OpenTextReader(path);
+  std::string line;
+  while (platform::ReadLine(reader, line)) {
+    if (line.substr(0, 7) == nodeAddress) return true;
+  }
+  return false;
+}
+
+struct UserCount {
+  std::int64_t records = 0;  // user records, the host's first one not counted
+  std::int64_t birthdays = 0;
+  std::int64_t greetings = 0;
+};
+
+// Today's birthdays and greetings, decided as the scan decides them.
+std::string CountUsers(const RunSettings& settings, UserCount& count) {
+  UserFile users;
+  OpenUserFile(users, settings.hostDir);
+  const std::string path = HostName(settings.hostDir + "\\_user.ctl");
+  if (users.missing) return path + " is not there: nobody is examined";
+  const std::int64_t last = UserRecordCount(users);
+  ScanDay today{settings.todayDay, settings.todayMonth, settings.todayYear, settings.greetingFilter,
+                platform::Now().year};
+  UserRecord record;
+  for (std::int64_t r = 2; r <= last; ++r) {
+    ReadUserRecord(users, r, record);
+    RecordOutcome outcome = ExamineRecord(record, today);
+    if (outcome.birthday) ++count.birthdays;
+    if (outcome.greeted) ++count.greetings;
+  }
+  count.records = last > 1 ? last - 1 : 0;
+  std::int64_t rest = users.length % kUserRecordSize;
+  CloseUserFile(users);
+  std::string found =
+      path + ": " + Plural(static_cast<long>(count.records), "user record", "user records");
+  if (rest != 0) {
+    found += " and " + Plural(static_cast<long>(rest), "byte", "bytes") +
+             " at its end that make no whole record (not read)";
+  }
+  return found + ", " + Plural(static_cast<long>(count.birthdays), "birthday", "birthdays") +
+         " today, " + Plural(static_cast<long>(count.greetings), "user", "users") + " to greet";
+}
+
+// An area that posts would go to: what AddMessageHeader needs of it, what
+// the text writer needs, and room for the numbers of today's posts.
+std::string CheckArea(CountedPosts& posts, const std::string& area, long postsToday,
+                      const std::string& kind) {
+  platform::CheckWritable(ControlFilePath(area));
+  const int first = NextPostNumber(posts, area);
+  int last = first;
+  for (long i = 0; i < postsToday; ++i) last = CountPost(posts, area);
+  for (int number = first; number <= last; number += 10) {
+    platform::CheckWritable(TextFilePath(area, TextFileName(number)));
+  }
+  platform::CheckWritable(TextFilePath(area, TextFileName(last)));
+  std::string found = HostName(area) + ": ";
+  if (postsToday == 0)
+    return found + "next message #" + std::to_string(first) + ", no " + kind + " today";
+  if (postsToday == 1)
+    return found + "message #" + std::to_string(first) + " for 1 " + kind + " today";
+  return found + "messages #" + std::to_string(first) + " to #" + std::to_string(last) + " for " +
+         std::to_string(postsToday) + " " + kind + "s today";
+}
+
+std::string CheckBulletins(const RunSettings& settings) {
+  bool hostBulletin =
+      settings.bulletinDir == settings.hostDir || settings.bulletinDir == settings.hostLrSetting;
+  std::string base = settings.bulletinDir + "\\" + settings.bulletinName;
+  const std::string names[2] = {base + (hostBulletin ? ".bbs" : ""), base + ".cbs"};
+  for (const std::string& name : names) {
+    try {
+      // Each is made under a temporary name beside it, then renamed into place.
+      platform::CheckWritable(name + ".~tmp");
+      if (platform::IsDirectory(name)) platform::ThrowFatal("Path/File access error", name);
+    } catch (platform::FatalError& error) {
+      error.path = name;
+      throw;
+    }
+  }
+  return HostName(names[0]) + " and " + HostName(names[1]);
+}
+
+std::string CheckScratchFiles(const RunSettings& settings) {
+  for (const std::string& name : {kListingReportName, kBirthdayTableName}) {
+    platform::CheckWritable(settings.programDir + "\\" + name);
+  }
+  return HostName(settings.programDir) + ": " + kListingReportName + " and " + kBirthdayTableName +
+         " can be made";
+}
+
+}  // namespace
+
+int RunCheck() {
+  Check check;
+  RunSettings& settings = check.settings;
+  SetDateValues(settings);
+  settings.hostDir = Environment("GTPATH");
+  settings.programDir = Environment("PVKPATH");
+  for (const auto& [name, value] :
+       {std::pair<std::string, std::string>{"GTPATH", settings.hostDir},
+        std::pair<std::string, std::string>{"PVKPATH", settings.programDir}}) {
+    if (!value.empty()) {
+      check.Line(name, value);
+    } else {
+      ++check.problems;
+      check.Line(name, "not set");
+    }
+  }
+  if (check.problems == 0) {
+    check.Line("Date", Shown(settings.todayLong));
+    const std::string host = settings.hostDir + "\\";
+    check.Try("gt.cnf", [&] {
+      ReadHostSettings(settings);
+      return settings.hostLrSetting.empty() ? std::string("no LR line")
+                                            : "LR directory " + Shown(settings.hostLrSetting);
+    });
+    bool configured = check.Try("candela.cfg", [&] {
+      ReadProgramConfiguration(settings);
+      return HostName(settings.programDir + "\\candela.cfg");
+    });
+    bool scheduled = check.Try("SCHEDULE.BBS", [&] {
+      ReadSchedule(settings);
+      return "node " + Shown(settings.nodeAddress);
+    });
+    bool sysopRead = check.Try("sysop.bbs", [&] {
+      long lines = ReadTextFile(host + "sysop.bbs");
+      return Plural(lines, "line", "lines") +
+             (lines > kShortSysopLines ? ": the board's name comes from its BOARDNAME= line"
+                                       : ": the board's name comes from NODELIST.BBS");
+    });
+    bool nodeListRead = check.Try("NODELIST.BBS", [&] {
+      if (!scheduled) {
+        ReadTextFile(host + "NODELIST.BBS");
+        return std::string("read");
+      }
+      return HasNodeLine(host + "NODELIST.BBS", settings.nodeAddress)
+                 ? "the line of node " + Shown(settings.nodeAddress)
+                 : "no line for node " + Shown(settings.nodeAddress) +
+                       ": the sysop's name stays empty";
+    });
+    if (scheduled && sysopRead && nodeListRead) {
+      check.Try("Board and sysop", [&] {
+        ReadBoardAndSysop(settings);
+        auto shown = [](const std::string& text) {
+          return text.empty() ? std::string("(empty)") : Shown(Trim(text));
+        };
+        return "board " + shown(settings.boardName) + ", sysop " + shown(settings.sysopName);
+      });
+    }
+    UserCount users;
+    if (configured) {
+      check.Line("Greeting filter",
+                 settings.greetingFilter.empty()
+                     ? std::string("(empty): nobody is greeted")
+                     : Shown(settings.greetingFilter) +
+                           (settings.greetingFilter == "ALL" ? ": every access level" : ""));
+    }
+    bool usersCounted = check.Try("User file", [&] { return CountUsers(settings, users); });
+    if (configured) {
+      CountedPosts posts;
+      if (settings.greetingAreaDir.empty()) {
+        check.Line("Greeting area", "none (candela.cfg line 2 is empty): no greeting is posted");
+      } else {
+        long greetings = usersCounted ? static_cast<long>(users.greetings) : 0;
+        check.Try("Greeting area", [&] {
+          return CheckArea(posts, settings.greetingAreaDir, greetings, "greeting");
+        });
+      }
+      if (settings.listingAreaDir.empty()) {
+        check.Line("Listing area", "none (candela.cfg line 1 is empty): no listing is posted");
+      } else {
+        check.Try("Listing area",
+                  [&] { return CheckArea(posts, settings.listingAreaDir, 1, "listing"); });
+      }
+      if (settings.bulletinDir.empty()) {
+        check.Line("Bulletins", "none (candela.cfg line 3 is empty): no bulletin is written");
+      } else {
+        check.Try("Bulletins", [&] { return CheckBulletins(settings); });
+      }
+    }
+    check.Try("Scratch files", [&] { return CheckScratchFiles(settings); });
+    const std::string undo = settings.programDir + "\\candela.undo";
+    if (platform::NameExists(undo)) {
+      check.Line("Undo record", HostName(undo) +
+                                    ": a run was stopped while posting; the next run first puts "
+                                    "back the post it describes");
+    }
+  }
+  if (check.problems == 0) {
+    check.Line("Result", "a run would complete");
+    return 0;
+  }
+  check.Line("Result",
+             "a run would stop: " + Plural(check.problems, "problem", "problems") + " above");
+  return 1;
+}
+
+}  // namespace candela

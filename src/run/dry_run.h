@@ -1,0 +1,17 @@
+// The dry run's stand-ins for the steps of a run that write, and its own lines.
+#pragma once
+
+#include "birthdays/scan.h"
+#include "run/candela.h"
+
+namespace candela {
+
+// "Dry run: nothing is written", before everything else.
+void AnnounceDryRun();
+// Instead of the bulletins: the directory they would go to must be there, as
+// the run would find when it made them.
+void DryRunBulletins(const RunSettings& settings);
+// "Birthdays today:" and the birthday table, as the listing would carry it.
+void ShowBirthdayTable(const ScanOutput& output);
+
+}  // namespace candela

@@ -1,0 +1,47 @@
+#include "run/option_help.h"
+
+#include "platform/cp437.h"
+#include "run/candela.h"
+
+namespace candela {
+
+std::string HelpText() {
+  return "Usage: candela [OPTION]...\n"
+         "Posts today's birthday greetings and the sysop's birthday listing into a GT board's\n"
+         "message base and writes the birthday bulletins. With no option it does the nightly\n"
+         "run.\n"
+         "\n"
+         "Options:\n"
+         "      --check              test the configuration: one line per check, nothing written\n"
+         "      --dry-run            show what a run would post and list, nothing written\n"
+         "      --date=YYYY-MM-DD    act as if today were that day (1980-01-01 to 2099-12-31),\n"
+         "                           to make up for a night that was missed\n"
+         "      --upcoming=N         also write a bulletin of the birthdays of the next N days\n"
+         "                           (1 to 31)\n"
+         "      --upcoming-name=NAME base name of that bulletin, 1 to 8 characters\n"
+         "                           (default: upcoming)\n"
+         "      --help               show this help and end\n"
+         "      --version            show the version and end\n"
+         "\n"
+         "Environment:\n"
+         "  GTPATH   the host's home directory: gt.cnf, SCHEDULE.BBS, sysop.bbs, NODELIST.BBS,\n"
+         "           _user.ctl\n"
+         "  PVKPATH  CANDELA's own directory: candela.cfg and the run's scratch files\n"
+         "\n"
+         "Exit status:\n"
+         "  0      the run completed (--check: a run would complete)\n"
+         "  1      GTPATH or PVKPATH is missing, or a file could not be read or written\n"
+         "         (--check: a run would stop)\n"
+         "  2      the command line is not usable\n"
+         "  128+N  stopped by signal N\n";
+}
+
+std::string VersionText() {
+  return "CANDELA v" + platform::Cp437ToUtf8(kVersionText) + "\n";
+}
+
+std::string UsageErrorText(const std::string& reason) {
+  return "candela: " + reason + "\nTry 'candela --help' for more information.\n";
+}
+
+}  // namespace candela

@@ -1,0 +1,123 @@
+// The command line: what each argument list gives, and why a bad one is refused.
+#include "run/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using candela::Options;
+using candela::ParseOptions;
+
+// The options as one line, so a table row states them all at once.
+std::string Describe(const Options& o) {
+  std::string text;
+  if (o.help) text += "help ";
+  if (o.version) text += "version ";
+  if (o.check) text += "check ";
+  if (o.dryRun) text += "dry-run ";
+  if (o.date) {
+    text += "date=" + std::to_string(o.date->year) + "-" + std::to_string(o.date->month) + "-" +
+            std::to_string(o.date->day) + " ";
+  }
+  if (o.upcomingDays != 0) text += "upcoming=" + std::to_string(o.upcomingDays) + " ";
+  text += "name=" + o.upcomingName;
+  return text;
+}
+
+TEST(Options, GoodArgumentLists) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string options;
+  } cases[] = {
+      {{}, "name=upcoming"},
+      {{"--help"}, "help name=upcoming"},
+      {{"--version"}, "version name=upcoming"},
+      {{"--check"}, "check name=upcoming"},
+      {{"--dry-run", "--dry-run"}, "dry-run name=upcoming"},
+      {{"--date=2026-12-20"}, "date=2026-12-20 name=upcoming"},
+      {{"--date", "1980-01-01"}, "date=1980-1-1 name=upcoming"},
+      {{"--date=2099-12-31", "--check"}, "check date=2099-12-31 name=upcoming"},
+      {{"--date=2024-02-29"}, "date=2024-2-29 name=upcoming"},
+      {{"--date=2000-02-29"}, "date=2000-2-29 name=upcoming"},
+      {{"--date=2026-01-01", "--date=2026-01-02"}, "date=2026-1-2 name=upcoming"},
+      {{"--upcoming=7"}, "upcoming=7 name=upcoming"},
+      {{"--upcoming", "31", "--upcoming-name", "SOON_1"}, "upcoming=31 name=SOON_1"},
+      {{"--upcoming=01", "--upcoming-name=~!@#$%^&"}, "upcoming=1 name=~!@#$%^&"},
+      {{"--upcoming-name=later"}, "name=later"},
+      {{"--upcoming-name=ABCDEFGH"}, "name=ABCDEFGH"},
+      {{"--dry-run", "--date=1996-03-12", "--"}, "dry-run date=1996-3-12 name=upcoming"},
+      // A value that looks like an option is still the value.
+      {{"--upcoming-name", "--x"}, "name=--x"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = ParseOptions(c.arguments);
+    std::string args;
+    for (const std::string& a : c.arguments) args += a + " ";
+    EXPECT_EQ(parsed.error, "") << args;
+    EXPECT_EQ(Describe(parsed.options), c.options) << args;
+  }
+}
+
+TEST(Options, BadArgumentLists) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;  // the reason, up to a colon that starts its explanation
+  } cases[] = {
+      {{"--bogus"}, "unrecognized option '--bogus'"},
+      {{"--bogus=1"}, "unrecognized option '--bogus=1'"},
+      {{"--Check"}, "unrecognized option '--Check'"},
+      {{"--dry"}, "unrecognized option '--dry'"},
+      {{"-h"}, "unrecognized option '-h'"},
+      {{"board"}, "unexpected argument 'board'"},
+      {{"--check", "board"}, "unexpected argument 'board'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{""}, "unexpected argument ''"},
+      {{"--", "--check"}, "unexpected argument '--check'"},
+      {{"--check=yes"}, "option '--check' doesn't allow an argument"},
+      {{"--help="}, "option '--help' doesn't allow an argument"},
+      {{"--date"}, "option '--date' requires an argument"},
+      {{"--check", "--upcoming"}, "option '--upcoming' requires an argument"},
+      {{"--date="}, "invalid date '' for --date"},
+      {{"--date=2026-02-29"}, "invalid date '2026-02-29' for --date"},
+      {{"--date=1900-02-29"}, "invalid date '1900-02-29' for --date"},
+      {{"--date=2026-04-31"}, "invalid date '2026-04-31' for --date"},
+      {{"--date=2026-13-01"}, "invalid date '2026-13-01' for --date"},
+      {{"--date=2026-00-10"}, "invalid date '2026-00-10' for --date"},
+      {{"--date=2026-01-00"}, "invalid date '2026-01-00' for --date"},
+      {{"--date=1979-12-31"}, "invalid date '1979-12-31' for --date"},
+      {{"--date=2100-01-01"}, "invalid date '2100-01-01' for --date"},
+      {{"--date=2026-4-1"}, "invalid date '2026-4-1' for --date"},
+      {{"--date=20261220"}, "invalid date '20261220' for --date"},
+      {{"--date", "2026-12-2x"}, "invalid date '2026-12-2x' for --date"},
+      {{"--date=+026-12-20"}, "invalid date '+026-12-20' for --date"},
+      {{"--date=2026-12-20 "}, "invalid date '2026-12-20 ' for --date"},
+      {{"--upcoming=0"}, "invalid number of days '0' for --upcoming"},
+      {{"--upcoming=32"}, "invalid number of days '32' for --upcoming"},
+      {{"--upcoming=-1"}, "invalid number of days '-1' for --upcoming"},
+      {{"--upcoming=7d"}, "invalid number of days '7d' for --upcoming"},
+      {{"--upcoming="}, "invalid number of days '' for --upcoming"},
+      {{"--upcoming=99999999999"}, "invalid number of days '99999999999' for --upcoming"},
+      {{"--upcoming-name="}, "invalid name '' for --upcoming-name"},
+      {{"--upcoming-name=ninechars"}, "invalid name 'ninechars' for --upcoming-name"},
+      {{"--upcoming-name=a.b"}, "invalid name 'a.b' for --upcoming-name"},
+      {{"--upcoming-name=a/b"}, "invalid name 'a/b' for --upcoming-name"},
+      {{"--upcoming-name=a\\b"}, "invalid name 'a\\b' for --upcoming-name"},
+      {{"--upcoming-name=a b"}, "invalid name 'a b' for --upcoming-name"},
+      {{"--upcoming-name=a\x01"}, "invalid name 'a\x01' for --upcoming-name"},
+      {{"--upcoming-name=a\x7F"}, "invalid name 'a\x7F' for --upcoming-name"},
+      {{"--upcoming-name=caf\xC3\xA9"}, "invalid name 'caf\xC3\xA9' for --upcoming-name"},
+      {{"--check", "--dry-run"}, "--check and --dry-run cannot be used together"},
+  };
+  for (const Case& c : cases) {
+    auto parsed = ParseOptions(c.arguments);
+    std::string args;
+    for (const std::string& a : c.arguments) args += a + " ";
+    std::string reason = parsed.error.substr(0, parsed.error.find(": "));
+    EXPECT_EQ(reason, c.error) << args;
+  }
+}
+
+}  // namespace
