@@ -2,7 +2,7 @@
 // the heading in white, the texts in green, the dates in white, the names in red.
 #include "run/upcoming_bulletin.h"
 
-#include "run/bulletin_pair.h"
+#include "platform/files.h"
 #include "text/centre.h"
 #include "text/daytime.h"
 
@@ -29,6 +29,16 @@ void Centred(BulletinLines& lines, const std::string& colour, const std::string&
 void Both(BulletinLines& lines, const std::string& plain, const std::string& colour) {
   lines.plain.push_back(plain);
   lines.colour.push_back(colour);
+}
+
+// DOS file names are the same in any letter case.
+bool SameFileName(const std::string& a, const std::string& b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
 }
 
 std::string DaysAhead(const UpcomingScan& scan) {
@@ -78,15 +88,24 @@ BulletinLines ComingBulletinLines(const RunSettings& settings, const UpcomingSca
   return lines;
 }
 
+BulletinNames ComingBulletinNames(const RunSettings& settings, const std::string& baseName) {
+  BulletinNames names = BulletinPairNames(settings, baseName);
+  if (SameFileName(baseName, settings.bulletinName)) {
+    platform::ThrowFatal("Same name as the daily bulletin", names.plain);
+  }
+  return names;
+}
+
 void WriteComingBulletins(const RunSettings& settings, const UpcomingScan& scan,
                           const std::string& baseName) {
   // Never write into the root directory.
   if (settings.bulletinDir.empty()) return;
 
+  BulletinNames names = ComingBulletinNames(settings, baseName);
   BulletinLines lines = ComingBulletinLines(settings, scan);
   BulletinPair pair;
   try {
-    CreateBulletinPair(pair, BulletinPairNames(settings, baseName));
+    CreateBulletinPair(pair, names);
     WriteLines(pair.plain, lines.plain);
     WriteLines(pair.colour, lines.colour);
     PublishBulletinPair(pair);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "birthdays/upcoming.h"
+#include "run/bulletin_pair.h"
 #include "run/candela.h"
 
 namespace candela {
@@ -21,6 +22,10 @@ BulletinLines ComingBulletinBody(const UpcomingScan& scan);
 // The two bulletins' lines: the banner with its heading and the line for the
 // days ahead, the body, the closing rule.
 BulletinLines ComingBulletinLines(const RunSettings& settings, const UpcomingScan& scan);
+
+// The pair's names beside the daily pair. A base name that is the daily
+// pair's, in any letter case, is fatal: the coming pair would replace it.
+BulletinNames ComingBulletinNames(const RunSettings& settings, const std::string& baseName);
 
 // Writes the pair beside the daily one in bulletinDir, under baseName, and
 // replaces it whole or not at all.
