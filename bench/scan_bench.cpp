@@ -10,8 +10,8 @@
 
 #include "birthdays/scan.h"
 #include "birthdays/user_file.h"
-#include "platform/files.h"
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "run/candela.h"
 
 namespace {

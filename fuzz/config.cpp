@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "platform/files.h"
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "run/candela.h"
 
 namespace {

@@ -17,8 +17,8 @@
 
 #include "fuzz_input.h"
 #include "messages/writers.h"
-#include "platform/files.h"
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "run/candela.h"
 
 namespace {

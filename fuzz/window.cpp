@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "platform/screen.h"
 #include "platform/controls.h"
+#include "platform/screen.h"
 #include "screen/pvkbcode.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The command line: what each argument list gives, and why a bad one is refused.
-#include "run/options.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "run/options.h"
 
 namespace {
 

@@ -17,10 +17,10 @@ struct OptionDate {
 struct Options {
   bool help = false;
   bool version = false;
-  bool check = false;   // --check: the configuration test, nothing written
-  bool dryRun = false;  // --dry-run: the whole run's deciding, nothing written
-  std::optional<OptionDate> date;          // --date=YYYY-MM-DD
-  int upcomingDays = 0;                    // --upcoming=N, 0 when not asked for
+  bool check = false;                     // --check: the configuration test, nothing written
+  bool dryRun = false;                    // --dry-run: the whole run's deciding, nothing written
+  std::optional<OptionDate> date;         // --date=YYYY-MM-DD
+  int upcomingDays = 0;                   // --upcoming=N, 0 when not asked for
   std::string upcomingName = "upcoming";  // --upcoming-name=NAME
 };
 

@@ -1,8 +1,8 @@
 // The on-screen clock, redrawn by the platform's timer while it is on.
 #include <mutex>
 
-#include "platform/screen.h"
 #include "platform/controls.h"
+#include "platform/screen.h"
 #include "platform/time.h"
 #include "toolkit/digits.h"
 #include "toolkit/toolkit.h"
