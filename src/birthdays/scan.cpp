@@ -96,7 +96,8 @@ void Greet(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
   post.kind = MessageKind::kGreeting;
   post.area = greetingArea;
   post.recipient = name;
-  post.sender = Trim(sender);
+  // The sysop's name comes from the node list, which arrives from the network.
+  post.sender = platform::ControlsAsQuestionMarks(Trim(sender));
   post.subject = "Happy Birthday";
   post.date = MessageDate();
   post.versionText = places.versionText;

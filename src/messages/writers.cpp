@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "messages/base.h"
+#include "messages/post_journal.h"
 #include "messages/texts.h"
 #include "platform/time.h"
 #include "text/number.h"
@@ -19,86 +20,80 @@ int AddressNumber(const std::string& part) {
   return static_cast<int>(value);
 }
 
-// Takes a header back out of its control file and releases the lock. The
-// file is closed even when putting it back fails.
-void RollBackHeader(NewMessage& message) {
+// Puts the text file and the control file back as they were and releases
+// the lock; the files are closed even when putting them back fails. Once
+// they are back, the journal's record goes too; if they are not, it stays
+// for the next run.
+void RollBack(NewMessage& message) {
   if (message.controlFile.fd < 0) return;
   platform::File control = std::move(message.controlFile);
-  RestoreTail(control, message.controlTail, message.recordOffset + kHeaderRecordSize);
+  platform::File text = std::move(message.textFile);
+  if (text.fd >= 0) {
+    // Before the header nothing was written: no byte is written back either.
+    bool restored = !message.written || RestoreTail(text, message.textTail, message.textEnd);
+    // A text file this post created goes again.
+    if (message.textCreated && restored && platform::FileLength(text) == 0) {
+      platform::CloseFile(text);
+      platform::DeleteFile(message.textPath);
+    }
+  }
+  if (message.written)
+    RestoreTail(control, message.controlTail, message.recordOffset + kHeaderRecordSize);
+  JournalPostDone();
 }
 
-void RollBackHeaderQuietly(NewMessage& message) noexcept {
+void RollBackQuietly(NewMessage& message) noexcept {
   try {
-    RollBackHeader(message);
+    RollBack(message);
   } catch (...) {
   }
 }
 
-// Releases the control file of a message whose text is written.
-void CommitHeader(NewMessage& message) {
-  platform::File control = std::move(message.controlFile);
-  platform::CloseFile(control);
-}
-
-// Appends a message's whole text with one write, then lets the control file
-// go. If anything fails, the text file and the header are put back before
-// the first error goes on; an error of that roll-back is not reported.
-void PostText(const std::string& area, NewMessage& message, const std::string& text) {
-  const std::string path = TextFilePath(area, message.textFileName);
-  bool created = false;
-  platform::File file;
-  bool opened = false;
-  bool saved = false;
-  FileTail tail;
-  std::int64_t start = 0;
+// Appends a message's whole text with one write, then lets the files go. If
+// anything fails, the text file and the header are put back before the first
+// error goes on; an error of that roll-back is not reported.
+void PostText(NewMessage& message, const std::string& text) {
   try {
-    file = platform::OpenFile(path, platform::OpenMode::kAppendCreate, &created);
-    opened = true;
-    start = TextAppendOffset(file);
-    tail = SaveTail(file, start);
-    saved = true;
-    platform::WriteAt(file, start, text);
+    const std::int64_t start = message.textTail.offset;
+    message.textEnd = start + static_cast<std::int64_t>(text.size());
+    platform::WriteAt(message.textFile, start, text);
     // Nothing follows the message's last line.
-    std::int64_t end = start + static_cast<std::int64_t>(text.size());
-    if (tail.length > end) platform::Truncate(file, end);
-    platform::CloseFile(file);
+    if (message.textTail.length > message.textEnd)
+      platform::Truncate(message.textFile, message.textEnd);
+    JournalPostDone();
   } catch (...) {
-    try {
-      if (opened) {
-        if (file.fd < 0) file = platform::OpenFile(path, platform::OpenMode::kReadWrite);
-        bool restored =
-            !saved || RestoreTail(file, tail, start + static_cast<std::int64_t>(text.size()));
-        // A text file this post created goes again.
-        if (created && restored && platform::FileLength(file) == 0) {
-          platform::CloseFile(file);
-          platform::DeleteFile(path);
-        }
-      }
-    } catch (...) {
-    }
-    RollBackHeaderQuietly(message);
+    RollBackQuietly(message);
     throw;
   }
-  CommitHeader(message);
+  platform::File textFile = std::move(message.textFile);
+  platform::File control = std::move(message.controlFile);
+  platform::CloseFile(textFile);
+  platform::CloseFile(control);
 }
 
 }  // namespace
 
 NewMessage& NewMessage::operator=(NewMessage&& other) noexcept {
   if (this != &other) {
-    RollBackHeaderQuietly(*this);
+    RollBackQuietly(*this);
     textFileName = std::move(other.textFileName);
     openingLine = std::move(other.openingLine);
     number = other.number;
     controlFile = std::move(other.controlFile);
     recordOffset = other.recordOffset;
     controlTail = std::move(other.controlTail);
+    textFile = std::move(other.textFile);
+    textPath = std::move(other.textPath);
+    textCreated = other.textCreated;
+    textTail = std::move(other.textTail);
+    textEnd = other.textEnd;
+    written = other.written;
   }
   return *this;
 }
 
 NewMessage::~NewMessage() {
-  RollBackHeaderQuietly(*this);
+  RollBackQuietly(*this);
 }
 
 NewMessage AddMessageHeader(float& messageNumber, const std::string& recipient,
@@ -143,36 +138,58 @@ NewMessage AddMessageHeader(float& messageNumber, const std::string& recipient,
   message.recordOffset = records * kHeaderRecordSize;
   message.controlTail = SaveTail(control, message.recordOffset);
   message.controlFile = std::move(control);
+  // The text file too, before anything is written: the journal's record says
+  // what the text will write over. From here on a failure puts both back.
+  message.textPath = TextFilePath(area, message.textFileName);
+  message.textFile =
+      platform::OpenFile(message.textPath, platform::OpenMode::kAppendCreate, &message.textCreated);
+  message.textTail = SaveTail(message.textFile, TextAppendOffset(message.textFile));
+  message.textEnd = message.textTail.length;
+  const std::string header = EncodeHeaderRecord(record);
+
+  UndoRecord undo;
+  undo.area = area;
+  undo.number = number;
+  undo.controlLength = message.controlTail.length;
+  undo.recordOffset = message.recordOffset;
+  undo.controlTail = message.controlTail.bytes;
+  undo.header = header;
+  undo.textFileExisted = !message.textCreated;
+  undo.textLength = message.textTail.length;
+  undo.textStart = message.textTail.offset;
+  undo.textTail = message.textTail.bytes;
+  JournalBeforePost(undo);
   // One write at the record's place; a failed one is undone as the message goes.
-  platform::WriteAt(message.controlFile, message.recordOffset, EncodeHeaderRecord(record));
+  message.written = true;
+  platform::WriteAt(message.controlFile, message.recordOffset, header);
   messageNumber = static_cast<float>(number);
   return message;
 }
 
-void WriteGreetingMessage(const std::string& area, NewMessage& message,
+void WriteGreetingMessage(const std::string& /*area*/, NewMessage& message,
                           const std::string& versionText, const std::string& todayLong,
                           const std::string& boardName) {
   std::string text;
   try {
     text = GreetingText(message.openingLine, todayLong, boardName, versionText);
   } catch (...) {
-    RollBackHeaderQuietly(message);
+    RollBackQuietly(message);
     throw;
   }
-  PostText(area, message, text);
+  PostText(message, text);
 }
 
-void WriteListingMessage(const std::string& area, NewMessage& message,
+void WriteListingMessage(const std::string& /*area*/, NewMessage& message,
                          const std::string& versionText,
                          const std::vector<std::string>& tableLines) {
   std::string text;
   try {
     text = ListingText(message.openingLine, tableLines, versionText);
   } catch (...) {
-    RollBackHeaderQuietly(message);
+    RollBackQuietly(message);
     throw;
   }
-  PostText(area, message, text);
+  PostText(message, text);
 }
 
 }  // namespace candela

@@ -6,7 +6,10 @@
 // Holding the lock until the text is written keeps two runs posting into one
 // area at the same time from sharing a number, and keeps their texts in
 // number order. If the text cannot be written, the text file and the control
-// file are put back as they were and the error goes on.
+// file are put back as they were and the error goes on. Before its first
+// write a post records in the run's journal what it will change, and clears
+// the record once it is whole, so that a run killed half-way leaves nothing
+// that the next run cannot put back.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +27,17 @@ struct NewMessage {
   int number = 0;
 
   // While the text is still to be written: the control file, open and
-  // locked, and what the header record wrote over.
+  // locked, and what the header record wrote over; the text file, open, and
+  // what the text will write over.
   platform::File controlFile;
   std::int64_t recordOffset = 0;
   FileTail controlTail;
+  platform::File textFile;
+  std::string textPath;
+  bool textCreated = false;  // the post made the text file
+  FileTail textTail;         // its offset is where the text goes
+  std::int64_t textEnd = 0;  // the end of what the post wrote there
+  bool written = false;      // the header's write has begun
 
   NewMessage() = default;
   NewMessage(NewMessage&& other) noexcept = default;
@@ -40,8 +50,8 @@ struct NewMessage {
 // sets messageNumber, the number of the message last posted, to its number.
 // The address text is "NNN/NNN" (net and node number) or empty. Throws
 // platform::FatalError, with nothing changed, when the control file is
-// missing or has no record, the text directory is missing, or the new number
-// would not fit.
+// missing or has no record, the text directory is missing, the text file
+// cannot be opened, or the new number would not fit.
 NewMessage AddMessageHeader(float& messageNumber, const std::string& recipient,
                             const std::string& area, const std::string& sender,
                             const std::string& subject, const std::string& dateText,

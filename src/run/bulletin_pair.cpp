@@ -5,15 +5,15 @@ namespace candela {
 
 namespace {
 
-// Never a DOS 8.3 name, so it cannot be another program's bulletin.
+// Never a DOS 8.3 name, so it cannot be another program's bulletin; eight
+// random letters and digits follow it.
 const std::string kTemporarySuffix = ".~tmp";
 
-// Closes the writer and makes its bytes durable before the rename publishes them.
+// Makes the writer's bytes durable before the rename publishes them, then closes it.
 void Finish(platform::TextWriter& writer) {
+  platform::FlushTextWriter(writer);
+  platform::SyncFile(writer.file);
   platform::CloseTextWriter(writer);
-  platform::File written = platform::OpenFile(writer.file.path, platform::OpenMode::kRead);
-  platform::SyncFile(written);
-  platform::CloseFile(written);
 }
 
 }  // namespace
@@ -39,10 +39,12 @@ BulletinPair::~BulletinPair() {
 
 void CreateBulletinPair(BulletinPair& pair, const BulletinNames& names) {
   pair.names = names;
-  pair.plainTemp = names.plain + kTemporarySuffix;
-  pair.colourTemp = names.colour + kTemporarySuffix;
-  pair.plain = platform::CreateTextWriter(pair.plainTemp);
-  pair.colour = platform::CreateTextWriter(pair.colourTemp);
+  // New files of unique names beside the bulletins, made exclusively: no
+  // link or other file planted there is ever written through.
+  pair.plain = platform::CreateUniqueTextWriter(names.plain + kTemporarySuffix);
+  pair.plainTemp = pair.plain.file.path;
+  pair.colour = platform::CreateUniqueTextWriter(names.colour + kTemporarySuffix);
+  pair.colourTemp = pair.colour.file.path;
 }
 
 void PublishBulletinPair(BulletinPair& pair) {
@@ -54,8 +56,11 @@ void PublishBulletinPair(BulletinPair& pair) {
 }
 
 void NameTheBulletin(platform::FatalError& error, const BulletinPair& pair) {
-  if (error.path == pair.plainTemp) error.path = pair.names.plain;
-  if (error.path == pair.colourTemp) error.path = pair.names.colour;
+  // Before a temporary file is made its name is not known, only its start.
+  if (error.path.rfind(pair.names.plain + kTemporarySuffix, 0) == 0) error.path = pair.names.plain;
+  if (error.path.rfind(pair.names.colour + kTemporarySuffix, 0) == 0) {
+    error.path = pair.names.colour;
+  }
 }
 
 void WriteLines(platform::TextWriter& writer, const std::vector<std::string>& lines) {

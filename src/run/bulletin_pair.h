@@ -49,7 +49,8 @@ struct BulletinPair {
   ~BulletinPair();
 };
 
-// Creates the two temporary files, the plain one first.
+// Creates the two temporary files, the plain one first, each a new file of a
+// unique name beside its bulletin.
 void CreateBulletinPair(BulletinPair& pair, const BulletinNames& names);
 // Makes both files durable, then renames them into place, the plain one first.
 void PublishBulletinPair(BulletinPair& pair);

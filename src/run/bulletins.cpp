@@ -76,8 +76,8 @@ void WriteBulletins(const RunSettings& settings) {
     WriteLines(pair.plain, PlainBanner(banner));
     WriteLines(pair.colour, ColourBanner(banner));
 
-    platform::TextReader report =
-        platform::OpenTextReader(settings.programDir + "\\" + kListingReportName);
+    platform::TextReader report = platform::OpenTextReader(
+        settings.programDir + "\\" + kListingReportName, platform::OpenMode::kReadOwn);
     std::string name;
     while (platform::ReadLine(report, name)) {
       platform::WriteLine(pair.plain, kNameIndent + name);

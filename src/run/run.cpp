@@ -8,6 +8,7 @@
 #include "birthdays/upcoming.h"
 #include "messages/counted_posts.h"
 #include "messages/post.h"
+#include "messages/post_journal.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -44,6 +45,14 @@ struct ClockGuard {
   ClockGuard(const ClockGuard&) = delete;
   ClockGuard& operator=(const ClockGuard&) = delete;
   ~ClockGuard() { toolkit::ClockOnOff(0); }
+};
+
+// Closes the run's journal of posts on every way out.
+struct JournalGuard {
+  JournalGuard() = default;
+  JournalGuard(const JournalGuard&) = delete;
+  JournalGuard& operator=(const JournalGuard&) = delete;
+  ~JournalGuard() { ClosePostJournal(); }
 };
 
 void ClosingSequence(const RunSettings& settings) {
@@ -115,7 +124,8 @@ void PostListing(RunSettings& settings, ScanOutput& output) {
     CountMessage(output.posts, settings.messageNumber, post);
     return;
   }
-  post.tableLines = platform::ReadTextLines(settings.programDir + "\\" + kBirthdayTableName);
+  post.tableLines = platform::ReadTextLines(settings.programDir + "\\" + kBirthdayTableName,
+                                            platform::OpenMode::kReadOwn);
   PostMessage(settings.messageNumber, post);
 }
 
@@ -154,6 +164,21 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
     return StartupError(settings, "  The PVKPATH Evironment variable is not SET ", 12,
                         "  Place 'SET PVKPATH=drive:\\path' in your AUTOEXEC.BAT file ", 14);
   }
+  // One run at a time, from before anything is read or written to the end.
+  platform::File runLock;
+  if (!platform::LockDirectory(settings.programDir, runLock)) {
+    platform::RestoreTerminal();
+    platform::ReportError("candela: another run is using " +
+                          platform::ShownPath(settings.programDir));
+    return 1;
+  }
+  // A post a killed run left half-made is put back first (a dry run writes
+  // nothing, so it leaves that to the next real run).
+  JournalGuard journal;
+  if (!output.dryRun) {
+    std::string repaired = StartPostJournal(settings.programDir);
+    if (!repaired.empty()) platform::ReportErrorLater("candela: " + repaired);
+  }
   ReadHostSettings(settings);
   platform::ShowCursor(false);
   platform::ClearScreen();
@@ -178,6 +203,7 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
   platform::CheckSignal();
   if (!settings.listingAreaDir.empty()) PostListing(settings, output);
   if (!output.dryRun) {
+    FinishPostJournal();
     DeleteScratchFile(settings, kBirthdayTableName);
     DeleteScratchFile(settings, kListingReportName);
   }
@@ -215,7 +241,7 @@ int RunCandela(const Options& options) {
     return RunSequence(settings, output, options);
   } catch (const platform::FatalError& error) {
     platform::RestoreTerminal();
-    platform::ReportError("candela: " + error.words + ": " + platform::HostPath(error.path));
+    platform::ReportError("candela: " + error.words + ": " + platform::ShownPath(error.path));
     return 1;
   } catch (const platform::Interrupted& interrupted) {
     platform::RestoreTerminal();
