@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "birthdays/upcoming.h"
 #include "birthdays/user_file.h"
 #include "messages/post.h"
 #include "platform/console.h"
@@ -208,6 +209,8 @@ void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageN
     const char* bytes = UserRecordBytes(users, r);
     DecodeRawNameAndBirthDate(bytes, record);
     previousRawName = record.rawName;
+    // The coming-birthdays bulletin's users, from the same records.
+    if (output.upcoming != nullptr) NoteComingBirthday(*output.upcoming, bytes, record.birthDate);
     if (!BirthdayToday(record.birthDate, monthDay)) continue;
     DecodeUserRecord(bytes, record);
     // The activity test takes the year from the clock at each birthday

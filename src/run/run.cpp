@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "birthdays/scan.h"
+#include "birthdays/upcoming.h"
 #include "messages/counted_posts.h"
 #include "messages/post.h"
 #include "messages/post_journal.h"
@@ -18,6 +19,7 @@
 #include "run/config.h"
 #include "run/dry_run.h"
 #include "run/options.h"
+#include "run/upcoming_bulletin.h"
 #include "screen/pvkbcode.h"
 #include "text/daytime.h"
 #include "text/number.h"
@@ -137,7 +139,19 @@ void DeleteScratchFile(const RunSettings& settings, const std::string& name) {
   if (toolkit::FileExists(path)) platform::DeleteFile(path);
 }
 
-int RunSequence(RunSettings& settings, ScanOutput& output) {
+// The coming days, when asked for and there is a bulletin directory to write
+// them to; a name that would replace the daily pair stops the run before the scan.
+bool StartComingDays(const RunSettings& settings, const Options& options, UpcomingScan& upcoming) {
+  if (options.upcomingDays <= 0 || settings.bulletinDir.empty()) return false;
+  ComingBulletinNames(settings, options.upcomingName);
+  upcoming = StartUpcomingScan(static_cast<int>(ReadNumber(settings.todayYear)),
+                               static_cast<int>(ReadNumber(settings.todayMonth)),
+                               static_cast<int>(ReadNumber(settings.todayDay)),
+                               options.upcomingDays, settings.greetingFilter);
+  return true;
+}
+
+int RunSequence(RunSettings& settings, ScanOutput& output, const Options& options) {
   if (output.dryRun) AnnounceDryRun();
   SetDateValues(settings);
   settings.hostDir = Environment("GTPATH");
@@ -169,6 +183,9 @@ int RunSequence(RunSettings& settings, ScanOutput& output) {
   platform::ShowCursor(false);
   platform::ClearScreen();
   ReadConfiguration(settings);
+  UpcomingScan upcoming;
+  const bool coming = StartComingDays(settings, options, upcoming);
+  if (coming) output.upcoming = &upcoming;
   StatusScreen(settings);
   platform::CheckSignal();
   ScanBirthdays(ScanPlacesOf(settings), output, settings.messageNumber, settings.greetingAreaDir,
@@ -180,6 +197,7 @@ int RunSequence(RunSettings& settings, ScanOutput& output) {
       DryRunBulletins(settings);
     } else {
       WriteBulletins(settings);
+      if (coming) WriteComingBulletins(settings, upcoming, options.upcomingName);
     }
   }
   platform::CheckSignal();
@@ -192,6 +210,7 @@ int RunSequence(RunSettings& settings, ScanOutput& output) {
   toolkit::ClockOnOff(0);
   ClosingSequence(settings);
   if (output.dryRun) ShowBirthdayTable(output);
+  if (output.dryRun && coming) ShowComingBirthdays(upcoming);
   return 0;
 }
 
@@ -219,7 +238,7 @@ int RunCandela(const Options& options) {
   output.dryRun = options.dryRun;
   try {
     ClockGuard clock;
-    return RunSequence(settings, output);
+    return RunSequence(settings, output, options);
   } catch (const platform::FatalError& error) {
     platform::RestoreTerminal();
     platform::ReportError("candela: " + error.words + ": " + platform::ShownPath(error.path));
