@@ -43,6 +43,6 @@ int main(int argc, char** argv) {
   } else {
     platform::ChooseConsoleMode();
   }
-  if (options.check) return candela::RunCheck();
+  if (options.check) return candela::RunCheck(options);
   return candela::RunCandela(options);
 }

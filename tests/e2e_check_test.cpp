@@ -9,6 +9,7 @@
 
 #include "binary_runner.h"
 #include "board_fixture.h"
+#include "messages/undo_record.h"
 #include "tree_snapshot.h"
 
 namespace {
@@ -86,16 +87,35 @@ TEST_F(Checks, AGoodBoard) {
 
 TEST_F(Checks, AnUndoRecordIsReportedAndLeftAlone) {
   CheckBoard run;
-  WriteBytes(run.board.program / "candela.undo", "whatever a stopped run left\n");
-  auto before = TreeSnapshot(run.board.dir.path);
-  RunResult result = run.Check();
-  EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.out.find("Undo record: " + run.board.program.string() +
-                            "/candela.undo: a run was stopped while posting; the next run "
-                            "first puts back the post it describes\n"),
-            std::string::npos)
-      << result.out;
-  EXPECT_EQ(TreeSnapshot(run.board.dir.path), before);
+  candela::UndoRecord record;
+  record.area = run.board.dir.str() + "/greetings";
+  record.number = 42;
+  record.controlLength = 256;
+  record.recordOffset = 256;
+  record.header = std::string(128, '\0');
+  const std::string line = "Undo record: " + run.board.program.string() +
+                           "/candela.undo: a run was stopped while posting; the next run "
+                           "first puts back the post it describes\n";
+  // An empty journal (a run killed between two posts) or one cut short holds
+  // no post to put back, and is not mentioned.
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool reported;
+  } cases[] = {{"a whole record", candela::EncodeUndoRecord(record), true},
+               {"an empty journal", "", false},
+               {"a record cut short", candela::EncodeUndoRecord(record).substr(0, 40), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(run.board.program / "candela.undo", c.bytes);
+    auto before = TreeSnapshot(run.board.dir.path);
+    RunResult result = run.Check();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.find(line) != std::string::npos, c.reported) << result.out;
+    EXPECT_EQ(result.out.find("Undo record"),
+              c.reported ? result.out.find(line) : std::string::npos);
+    EXPECT_EQ(TreeSnapshot(run.board.dir.path), before);
+  }
 }
 
 TEST_F(Checks, AMissingVariable) {

@@ -60,17 +60,29 @@ class Faults : public ::testing::Test {
 };
 
 TEST_F(Faults, AFullDiskUnderAScratchFileIsReportedAndLeavesTheBaseWhole) {
+  // A link to a full device at a scratch file is not written through: the
+  // file is made afresh in its place.
   for (const char* scratch : {"candela.rpt", "msg2sys.lst"}) {
     FaultBoard run;
     std::filesystem::create_symlink("/dev/full", run.board.program / scratch);
     auto result = RunBinary(CANDELA_BINARY, run.Options());
-    EXPECT_EQ(result.status, 1) << scratch;
-    EXPECT_EQ(result.err, "candela: Disk full: " + (run.board.program / scratch).string() + "\n");
+    EXPECT_EQ(result.status, 0) << scratch << ": " << result.err;
     ExpectEveryHeaderHasItsText(run.greetings);
     ExpectEveryHeaderHasItsText(run.listing);
-    // The run stopped before the bulletins: none were made.
-    EXPECT_TRUE(std::filesystem::is_empty(run.bulletins));
   }
+  // The disk full under the first scratch file written, as a file-size limit
+  // makes it: the run stops before any post or bulletin.
+  FaultBoard run;
+  RunOptions options = run.Options();
+  options.through = {"/usr/bin/prlimit", "--fsize=40", "--"};
+  auto result = RunBinary(CANDELA_BINARY, options);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "candela: Disk full: " + (run.board.program / "msg2sys.lst").string() + "\n");
+  ExpectEveryHeaderHasItsText(run.greetings);
+  ExpectEveryHeaderHasItsText(run.listing);
+  EXPECT_EQ(std::filesystem::file_size(run.greetings / "MESSAGE.CTL"), 2u * 128);
+  EXPECT_TRUE(std::filesystem::is_empty(run.bulletins));
 }
 
 TEST_F(Faults, AMissingBulletinDirectoryKeepsTheGreetingsAndStops) {

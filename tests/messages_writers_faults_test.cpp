@@ -19,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Snapshot;
 using testing_support::WriteBytes;
 
 std::string Record(unsigned char low, unsigned char high) {
@@ -26,21 +27,6 @@ std::string Record(unsigned char low, unsigned char high) {
   record[1] = static_cast<char>(low);
   record[2] = static_cast<char>(high);
   return record;
-}
-
-// Every entry under dir: a file's bytes, a link's target, or a mark for a directory.
-std::map<std::string, std::string> Snapshot(const fs::path& dir) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    std::string name = entry.path().lexically_relative(dir).string();
-    if (entry.is_symlink())
-      entries[name] = "link to " + fs::read_symlink(entry.path()).string();
-    else if (entry.is_directory())
-      entries[name] = "directory";
-    else
-      entries[name] = testing_support::ReadBytes(entry.path());
-  }
-  return entries;
 }
 
 enum class Kind { kGreeting, kListing };
@@ -122,12 +108,19 @@ TEST(MessagesFaults, FailedPostLeavesTheAreaAsItWas) {
          fs::create_directory(area / "GTMSGS" / "00005.MES");
        },
        Kind::kGreeting, "Path/File access error", RLIM_INFINITY},
-      {"text file on a full disk",
+      // A link where the text file stands is never written through.
+      {"text file is a link",
        [&](const fs::path& area, const fs::path&) {
          WriteBytes(area / "MESSAGE.CTL", control);
          fs::create_symlink("/dev/full", area / "GTMSGS" / "00005.MES");
        },
-       Kind::kGreeting, "Disk full", RLIM_INFINITY},
+       Kind::kGreeting, "Path/File access error", RLIM_INFINITY},
+      {"control file is a link",
+       [&](const fs::path& area, const fs::path& program) {
+         WriteBytes(program / "victim", control);
+         fs::create_symlink(program / "victim", area / "MESSAGE.CTL");
+       },
+       Kind::kGreeting, "Path/File access error", RLIM_INFINITY},
       {"empty control file",
        [&](const fs::path& area, const fs::path&) { WriteBytes(area / "MESSAGE.CTL", ""); },
        Kind::kGreeting, "Bad record number", RLIM_INFINITY},
@@ -155,11 +148,11 @@ TEST(MessagesFaults, FailedPostLeavesTheAreaAsItWas) {
          WriteBytes(area / "MESSAGE.CTL", control);
          WriteBytes(area / "GTMSGS" / "00005.MES", oldText);
        },
-       Kind::kGreeting, "File too large", oldText.size() + 9},
+       Kind::kGreeting, "Disk full", oldText.size() + 9},
       // The new text file is made, then the write stops: it goes again.
       {"text write stops in a new file",
        [&](const fs::path& area, const fs::path&) { WriteBytes(area / "MESSAGE.CTL", control); },
-       Kind::kGreeting, "File too large", 600},
+       Kind::kGreeting, "Disk full", 600},
       // 300 bytes count as 2 records, so the new record covers bytes 256-299.
       {"control file of odd length",
        [&](const fs::path& area, const fs::path&) {

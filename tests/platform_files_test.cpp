@@ -1,8 +1,12 @@
 // DOS-style paths, text lines and the DOS error words.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
@@ -106,13 +110,10 @@ TEST(FatalErrors, DosWordsForFailedOpensAndWrites) {
             "Path not found");
   EXPECT_EQ(WordsOf([&] { platform::OpenFile(base + "\\sub", platform::OpenMode::kRead); }),
             "Path/File access error");
-  std::filesystem::create_symlink("/dev/full", dir / "full");
-  EXPECT_EQ(WordsOf([&] {
-              platform::TextWriter w = platform::CreateTextWriter(base + "\\full");
-              platform::WriteLine(w, "x");
-              platform::CloseTextWriter(w);
-            }),
-            "Disk full");
+  for (int err : {ENOSPC, EDQUOT, EFBIG})
+    EXPECT_EQ(WordsOf([&] { platform::ThrowErrno(err, base + "\\file"); }), "Disk full") << err;
+  EXPECT_EQ(WordsOf([&] { platform::ThrowErrno(ENAMETOOLONG, base + "\\file"); }),
+            "Path not found");
   if (::geteuid() != 0) {
     ::chmod((dir / "file").c_str(), 0400);
     EXPECT_EQ(WordsOf([&] { platform::OpenFile(base + "\\file", platform::OpenMode::kReadWrite); }),
@@ -127,6 +128,120 @@ TEST(FileTest, FileExistsOnlyForReadableFiles) {
   EXPECT_EQ(toolkit::FileExists(dir.str() + "\\gone.lst"), 0);
   EXPECT_EQ(toolkit::FileExists(dir.str()), 0);
   EXPECT_EQ(toolkit::FileExists(""), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostPath, DeepAndHugePathsAreLookedUpInBoundedMemory) {
+  TempDir dir;
+  // 300 levels, each found under another letter case than written.
+  std::filesystem::path deep = dir.path;
+  std::string written = dir.str();
+  for (int i = 0; i < 300; ++i) {
+    deep /= "Lv";
+    written += "\\LV";
+  }
+  std::filesystem::create_directories(deep);
+  WriteBytes(deep / "File.Txt", "x");
+  EXPECT_EQ(platform::HostPath(written + "\\FILE.TXT"), (deep / "File.Txt").string());
+  // Past the system's limit: no lookup, and "Path not found".
+  std::string huge = dir.str();
+  while (huge.size() < (1u << 20)) huge += "\\Deep";
+  EXPECT_EQ(platform::HostPath(huge).size(), huge.size());
+  EXPECT_EQ(WordsOf([&] { platform::OpenFile(huge + "\\x", platform::OpenMode::kRead); }),
+            "Path not found");
+  EXPECT_LT(platform::ShownPath(huge).size(), 100u);
+}
+
+TEST(OpenFile, LinksFifosAndDevicesAreNeverOpened) {
+  TempDir dir;
+  WriteBytes(dir / "victim", "victim");
+  std::filesystem::create_symlink(dir / "victim", dir / "link");
+  std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  const std::string base = dir.str();
+  using platform::OpenMode;
+  struct Case {
+    const char* name;
+    OpenMode mode;
+  } cases[] = {{"link", OpenMode::kReadWrite},   {"link", OpenMode::kAppendCreate},
+               {"link", OpenMode::kReadOwn},     {"dangling", OpenMode::kAppendCreate},
+               {"fifo", OpenMode::kRead},        {"fifo", OpenMode::kReadWrite},
+               {"fifo", OpenMode::kAppendCreate}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(WordsOf([&] { platform::OpenFile(base + "\\" + c.name, c.mode); }),
+              "Path/File access error")
+        << c.name << " " << static_cast<int>(c.mode);
+  }
+  EXPECT_EQ(WordsOf([&] { platform::OpenFile("/dev/zero", OpenMode::kRead); }),
+            "Path/File access error");
+  // A file the run makes afresh takes the place of whatever stood there.
+  for (const char* name : {"link", "fifo", "dangling"}) {
+    platform::TextWriter writer = platform::CreateTextWriter(base + "\\" + name);
+    platform::WriteLine(writer, "new");
+    platform::CloseTextWriter(writer);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name)));
+    EXPECT_EQ(ReadBytes(dir / name), "new\r\n");
+  }
+  EXPECT_EQ(ReadBytes(dir / "victim"), "victim");
+  EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+}
+
+TEST(OpenFile, UniqueFilesGetNamesOfTheirOwn) {
+  TempDir dir;
+  platform::File a = platform::CreateUniqueFile(dir.str() + "\\B.~tmp");
+  platform::File b = platform::CreateUniqueFile(dir.str() + "\\B.~tmp");
+  EXPECT_NE(a.path, b.path);
+  EXPECT_EQ(a.path.rfind(dir.str() + "\\B.~tmp", 0), 0u);
+  EXPECT_EQ(a.path.size(), dir.str().size() + 7 + 8);
+}
+
+TEST(Locks, AControlFileLockNeverLetGoEndsTheWait) {
+  TempDir dir;
+  WriteBytes(dir / "MESSAGE.CTL", std::string(256, '\0'));
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t holder = ::fork();
+  if (holder == 0) {
+    // Another poster that keeps the lock.
+    int fd = ::open((dir / "MESSAGE.CTL").c_str(), O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ::fcntl(fd, F_SETLK, &lock);
+    if (::write(ready[1], "x", 1) != 1) ::_exit(1);
+    ::pause();
+    ::_exit(0);
+  }
+  char byte;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  platform::ResetForTest();
+  platform::TheControls().lockWaitMs = 100;
+  platform::File control =
+      platform::OpenFile(dir.str() + "\\MESSAGE.CTL", platform::OpenMode::kReadWrite);
+  EXPECT_EQ(WordsOf([&] { platform::LockFile(control); }), "Permission denied");
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  platform::LockFile(control);  // free again
+  platform::ResetForTest();
+}
+
+TEST(Locks, OneRunAtATimeInADirectory) {
+  TempDir dir;
+  platform::File first, second;
+  EXPECT_TRUE(platform::LockDirectory(dir.str(), first));
+  EXPECT_FALSE(platform::LockDirectory(dir.str(), second));
+  platform::CloseFile(first);
+  EXPECT_TRUE(platform::LockDirectory(dir.str(), second));
+  // No lock file: the directory stays empty.
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+  platform::File none;
+  EXPECT_TRUE(platform::LockDirectory(dir.str() + "\\missing", none));
+  EXPECT_LT(none.fd, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "birthdays/upcoming.h"
 #include "birthdays/user_file.h"
 #include "messages/open_areas.h"
 #include "messages/post.h"
@@ -128,7 +129,8 @@ void Greet(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
   post.kind = MessageKind::kGreeting;
   post.area = greetingArea;
   post.recipient = name;
-  post.sender = Trim(sender);
+  // The sysop's name comes from the node list, which arrives from the network.
+  post.sender = platform::ControlsAsQuestionMarks(Trim(sender));
   post.subject = "Happy Birthday";
   post.date = MessageDate();
   post.versionText = places.versionText;
@@ -280,8 +282,16 @@ void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageN
     // birth date (and the name field, for the progress line) is ever used.
     const char* bytes = UserRecordBytes(users, r);
     progress.Read(bytes);
-    char last[4];
-    if (!BirthdayToday(LastOfBirthDate(bytes, last), monthDay)) continue;
+    if (output.upcoming != nullptr) {
+      // The coming-birthdays bulletin's users, from the same records: it
+      // needs every birth date decoded.
+      DecodeBirthDate(bytes, record);
+      NoteComingBirthday(*output.upcoming, bytes, record.birthDate);
+      if (!BirthdayToday(record.birthDate, monthDay)) continue;
+    } else {
+      char last[4];
+      if (!BirthdayToday(LastOfBirthDate(bytes, last), monthDay)) continue;
+    }
     DecodeUserRecord(bytes, record);
     // The activity test takes the year from the clock at each birthday
     // record, as a run that passes New Year's midnight would see it; no other

@@ -27,6 +27,8 @@ struct ScanPlaces {
   std::string boardName;
 };
 
+struct UpcomingScan;
+
 // Where the scan's results go. The nightly run writes them to the board: the
 // two scratch files and the greetings. A dry run writes nothing: the scratch
 // files' lines are kept here, and each post only takes the number it would
@@ -36,6 +38,8 @@ struct ScanOutput {
   std::vector<std::string> reportLines;  // the listing report
   std::vector<std::string> tableLines;   // the birthday table
   CountedPosts posts;
+  // The coming days' birthdays, noted from the same records when asked for.
+  UpcomingScan* upcoming = nullptr;
 };
 
 // Reads the user file, writes the listing report and the birthday table, and

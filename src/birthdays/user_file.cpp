@@ -148,6 +148,15 @@ std::string EncodeUserRecord(const UserRecord& record) {
   return bytes;
 }
 
+void DecodeRawNameAndBirthDate(const char* bytes, UserRecord& record) {
+  AssignRawFieldText(record.rawName, bytes + kNameOffset, kNameWidth);
+  DecodeBirthDate(bytes, record);
+}
+
+void DecodeBirthDate(const char* bytes, UserRecord& record) {
+  AssignFieldText(record.birthDate, bytes + kBirthOffset, kBirthWidth);
+}
+
 std::string_view LastOfBirthDate(const char* bytes, char (&last)[4]) {
   // The field rule backwards: blanks trimmed at both ends, NULs left out.
   const char* begin = bytes + kBirthOffset;

@@ -1,13 +1,19 @@
 #include "messages/post.h"
 
 #include "messages/writers.h"
+#include "platform/cp437.h"
 #include "toolkit/toolkit.h"
 
 namespace candela {
 
 void PostMessage(float& messageNumber, const MessageToPost& post) {
+  // The sysop's name, the listing's recipient, comes from the node list, which
+  // arrives from the network.
+  const std::string recipient = post.kind == MessageKind::kListing
+                                    ? platform::ControlsAsQuestionMarks(post.recipient)
+                                    : post.recipient;
   NewMessage message =
-      AddMessageHeader(messageNumber, post.recipient, post.area, post.sender, post.subject,
+      AddMessageHeader(messageNumber, recipient, post.area, post.sender, post.subject,
                        post.date.dateText, "", post.date.weekdayCode, '\x01');
   if (post.kind == MessageKind::kGreeting) {
     WriteGreetingMessage(post.area, message, post.versionText, post.todayLong, post.boardName);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/cp437.h"
 #include "platform/time.h"
 #include "text/centre.h"
 #include "text/mixed.h"
@@ -66,7 +67,9 @@ std::string GreetingText(const std::string& openingLine, const std::string& toda
   Line(text, "");
   Centred(text, "B I G    H A P P Y    B I R T H D A Y");
   Line(text, "");
-  Centred(text, ProperCase("from all of us at ") + " " + Trim(boardName));
+  // The board name comes from the node list, which arrives from the network.
+  Centred(text, ProperCase("from all of us at ") + " " +
+                    platform::ControlsAsQuestionMarks(Trim(boardName)));
   Line(text, "");
   Line(text, Separator());
   Line(text, SignOff(versionText));

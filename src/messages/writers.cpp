@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "messages/base.h"
+#include "messages/post_journal.h"
 #include "messages/texts.h"
 #include "platform/time.h"
 #include "text/number.h"
@@ -19,14 +20,27 @@ int AddressNumber(const std::string& part) {
   return static_cast<int>(value);
 }
 
-// Takes a header back out of its control file; the area's files are closed,
-// which lets the lock go, even when putting it back fails.
-void RollBackHeader(NewMessage& message) {
+// Puts the text file and the control file back as they were; the area's
+// files are then closed, which lets the lock go, even when putting them back
+// fails. Once they are back, the journal's record goes too; if they are not,
+// it stays for the next run.
+void RollBack(NewMessage& message) {
   if (message.area == nullptr) return;
   OpenArea& open = *message.area;
   message.area = nullptr;
   try {
-    RestoreTail(open.control, message.controlTail, message.recordOffset + kHeaderRecordSize);
+    if (message.textOpen && open.text.fd >= 0) {
+      // Before the header nothing was written: no byte is written back either.
+      bool restored = !message.written || RestoreTail(open.text, message.textTail, message.textEnd);
+      // A text file this post created goes again.
+      if (message.textCreated && restored && platform::FileLength(open.text) == 0) {
+        CloseTextFile(open);
+        platform::DeleteFile(message.textPath);
+      }
+    }
+    if (message.written)
+      RestoreTail(open.control, message.controlTail, message.recordOffset + kHeaderRecordSize);
+    JournalPostDone();
   } catch (...) {
     CloseArea(open);
     throw;
@@ -34,23 +48,16 @@ void RollBackHeader(NewMessage& message) {
   CloseArea(open);
 }
 
-void RollBackHeaderQuietly(NewMessage& message) noexcept {
+void RollBackQuietly(NewMessage& message) noexcept {
   try {
-    RollBackHeader(message);
+    RollBack(message);
   } catch (...) {
   }
 }
 
-// Ends the post of a message whose text is written.
-void CommitHeader(NewMessage& message) {
-  OpenArea& open = *message.area;
-  message.area = nullptr;
-  EndPost(open);
-}
-
 // Where a text goes in a text file of this length: over the first 1Ah within
 // its last 128 bytes (an end-of-file mark), else at the end; and what it
-// writes over, to put back if the post fails.
+// writes over there.
 FileTail AppendPlace(const platform::File& file, std::int64_t length) {
   std::int64_t from = std::max<std::int64_t>(0, length - kHeaderRecordSize);
   std::string last(static_cast<std::size_t>(length - from), '\0');
@@ -63,8 +70,8 @@ FileTail AppendPlace(const platform::File& file, std::int64_t length) {
   return tail;
 }
 
-// Where the next text goes once this one ends the file: what AppendPlace
-// would find there, told from the text itself.
+// What AppendPlace will find after a text that ends the file at end, told
+// from the text itself; false when the text is too short to tell.
 bool NextAppendPlace(const std::string& text, std::int64_t end, std::int64_t& offset) {
   if (text.size() < static_cast<std::size_t>(kHeaderRecordSize)) return false;
   std::size_t mark = text.find('\x1A', text.size() - kHeaderRecordSize);
@@ -74,52 +81,43 @@ bool NextAppendPlace(const std::string& text, std::int64_t end, std::int64_t& of
   return true;
 }
 
+// A control file's bytes from offset to its end, which the lock keeps known.
+FileTail ControlTail(const OpenArea& open, std::int64_t offset) {
+  if (offset < open.controlLength) return SaveTail(open.control, offset);
+  FileTail tail;
+  tail.length = tail.offset = open.controlLength;
+  return tail;
+}
+
+// The same for the text file at the place the next text goes.
+FileTail TextTail(const OpenArea& open) {
+  if (!open.textPlaceKnown) return AppendPlace(open.text, open.textLength);
+  if (open.textAppendOffset < open.textLength) return SaveTail(open.text, open.textAppendOffset);
+  FileTail tail;
+  tail.length = tail.offset = open.textLength;
+  return tail;
+}
+
 // Appends a message's whole text with one write, then ends the post. If
 // anything fails, the text file and the header are put back before the first
 // error goes on; an error of that roll-back is not reported.
-void PostText(const std::string& area, NewMessage& message, const std::string& text) {
+void PostText(NewMessage& message, const std::string& text) {
   OpenArea& open = *message.area;
-  const std::string path = TextFilePath(area, message.textFileName);
-  bool created = false;
-  bool opened = false;
-  bool saved = false;
-  FileTail tail;
-  std::int64_t start = 0;
   try {
-    OpenTextFile(open, path, TextFileNumber(message.number), created);
-    opened = true;
-    if (open.textPlaceKnown) {
-      tail.length = open.textLength;
-      tail.offset = std::min(open.textAppendOffset, open.textLength);
-      if (tail.offset < tail.length) tail = SaveTail(open.text, tail.offset);
-    } else {
-      tail = AppendPlace(open.text, open.textLength);
-    }
-    start = tail.offset;
-    saved = true;
+    const std::int64_t start = message.textTail.offset;
+    message.textEnd = start + static_cast<std::int64_t>(text.size());
     platform::WriteAt(open.text, start, text);
     // Nothing follows the message's last line.
-    std::int64_t end = start + static_cast<std::int64_t>(text.size());
-    if (tail.length > end) platform::Truncate(open.text, end);
-    open.textLength = end;
-    open.textPlaceKnown = NextAppendPlace(text, end, open.textAppendOffset);
+    if (message.textTail.length > message.textEnd) platform::Truncate(open.text, message.textEnd);
+    JournalPostDone();
   } catch (...) {
-    try {
-      if (opened && open.text.fd >= 0) {
-        bool restored =
-            !saved || RestoreTail(open.text, tail, start + static_cast<std::int64_t>(text.size()));
-        // A text file this post created goes again.
-        if (created && restored && platform::FileLength(open.text) == 0) {
-          CloseTextFile(open);
-          platform::DeleteFile(path);
-        }
-      }
-    } catch (...) {
-    }
-    RollBackHeaderQuietly(message);
+    RollBackQuietly(message);
     throw;
   }
-  CommitHeader(message);
+  open.textLength = message.textEnd;
+  open.textPlaceKnown = NextAppendPlace(text, message.textEnd, open.textAppendOffset);
+  message.area = nullptr;
+  EndPost(open);
 }
 
 }  // namespace
@@ -130,13 +128,19 @@ NewMessage::NewMessage(NewMessage&& other) noexcept
       number(other.number),
       area(other.area),
       recordOffset(other.recordOffset),
-      controlTail(std::move(other.controlTail)) {
+      controlTail(std::move(other.controlTail)),
+      textOpen(other.textOpen),
+      textPath(std::move(other.textPath)),
+      textCreated(other.textCreated),
+      textTail(std::move(other.textTail)),
+      textEnd(other.textEnd),
+      written(other.written) {
   other.area = nullptr;
 }
 
 NewMessage& NewMessage::operator=(NewMessage&& other) noexcept {
   if (this != &other) {
-    RollBackHeaderQuietly(*this);
+    RollBackQuietly(*this);
     textFileName = std::move(other.textFileName);
     openingLine = std::move(other.openingLine);
     number = other.number;
@@ -144,12 +148,18 @@ NewMessage& NewMessage::operator=(NewMessage&& other) noexcept {
     other.area = nullptr;
     recordOffset = other.recordOffset;
     controlTail = std::move(other.controlTail);
+    textOpen = other.textOpen;
+    textPath = std::move(other.textPath);
+    textCreated = other.textCreated;
+    textTail = std::move(other.textTail);
+    textEnd = other.textEnd;
+    written = other.written;
   }
   return *this;
 }
 
 NewMessage::~NewMessage() {
-  RollBackHeaderQuietly(*this);
+  RollBackQuietly(*this);
 }
 
 NewMessage AddMessageHeader(float& messageNumber, const std::string& recipient,
@@ -161,10 +171,10 @@ NewMessage AddMessageHeader(float& messageNumber, const std::string& recipient,
   // message base. Locked until the text is written, so that no other poster
   // takes the same number.
   OpenArea& open = LockArea(area);
-  int number = 0;
   std::int64_t records = 0;
+  int number = 0;
   try {
-    // A text file still in its place shows the text directory is there.
+    // A text file still in its place shows that the text directory is there.
     if (!CheckTextFile(open) && !platform::IsDirectory(TextDirPath(area)))
       platform::ThrowFatal("Path not found", TextDirPath(area));
     records = RecordCount(open.controlLength);
@@ -205,12 +215,31 @@ NewMessage AddMessageHeader(float& messageNumber, const std::string& recipient,
   message.openingLine = OpeningLine(number);
   message.recordOffset = records * kHeaderRecordSize;
   message.area = &open;
-  message.controlTail.length = open.controlLength;
-  message.controlTail.offset = std::min(message.recordOffset, open.controlLength);
-  if (message.controlTail.offset < open.controlLength)
-    message.controlTail = SaveTail(open.control, message.recordOffset);
+  message.controlTail = ControlTail(open, message.recordOffset);
+  // The text file too, before anything is written: the journal's record says
+  // what the text will write over. From here on a failure puts both back.
+  message.textPath = TextFilePath(area, message.textFileName);
+  OpenTextFile(open, message.textPath, TextFileNumber(number), message.textCreated);
+  message.textOpen = true;
+  message.textTail = TextTail(open);
+  message.textEnd = message.textTail.length;
+  const std::string header = EncodeHeaderRecord(record);
+
+  UndoRecord undo;
+  undo.area = area;
+  undo.number = number;
+  undo.controlLength = message.controlTail.length;
+  undo.recordOffset = message.recordOffset;
+  undo.controlTail = message.controlTail.bytes;
+  undo.header = header;
+  undo.textFileExisted = !message.textCreated;
+  undo.textLength = message.textTail.length;
+  undo.textStart = message.textTail.offset;
+  undo.textTail = message.textTail.bytes;
+  JournalBeforePost(undo);
   // One write at the record's place; a failed one is undone as the message goes.
-  platform::WriteAt(open.control, message.recordOffset, EncodeHeaderRecord(record));
+  message.written = true;
+  platform::WriteAt(open.control, message.recordOffset, header);
   open.controlLength =
       std::max(open.controlLength, message.recordOffset + std::int64_t{kHeaderRecordSize});
   open.lastNumber = number;
@@ -218,30 +247,30 @@ NewMessage AddMessageHeader(float& messageNumber, const std::string& recipient,
   return message;
 }
 
-void WriteGreetingMessage(const std::string& area, NewMessage& message,
+void WriteGreetingMessage(const std::string& /*area*/, NewMessage& message,
                           const std::string& versionText, const std::string& todayLong,
                           const std::string& boardName) {
   std::string text;
   try {
     text = GreetingText(message.openingLine, todayLong, boardName, versionText);
   } catch (...) {
-    RollBackHeaderQuietly(message);
+    RollBackQuietly(message);
     throw;
   }
-  PostText(area, message, text);
+  PostText(message, text);
 }
 
-void WriteListingMessage(const std::string& area, NewMessage& message,
+void WriteListingMessage(const std::string& /*area*/, NewMessage& message,
                          const std::string& versionText,
                          const std::vector<std::string>& tableLines) {
   std::string text;
   try {
     text = ListingText(message.openingLine, tableLines, versionText);
   } catch (...) {
-    RollBackHeaderQuietly(message);
+    RollBackQuietly(message);
     throw;
   }
-  PostText(area, message, text);
+  PostText(message, text);
 }
 
 }  // namespace candela

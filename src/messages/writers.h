@@ -3,11 +3,14 @@
 // A message is posted whole or not at all. AddMessageHeader locks the area's
 // control file, adds the header record and hands the locked area on in the
 // NewMessage; the text writer then appends the text and ends the post, which
-// releases the lock (see open_areas.h for when it may be kept). Holding the
-// lock until the text is written keeps two runs posting into one area at the
-// same time from sharing a number, and keeps their texts in number order. If
-// the text cannot be written, the text file and the control file are put
-// back as they were and the error goes on.
+// releases the lock (open_areas.h says when it may be kept for the next
+// post). Holding the lock until the text is written keeps two runs posting
+// into one area at the same time from sharing a number, and keeps their texts
+// in number order. If the text cannot be written, the text file and the control
+// file are put back as they were and the error goes on. Before its first
+// write a post records in the run's journal what it will change, and clears
+// the record once it is whole, so that a run killed half-way leaves nothing
+// that the next run cannot put back.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +29,17 @@ struct NewMessage {
   int number = 0;
 
   // While the text is still to be written: the area, its control file
-  // locked, and what the header record wrote over.
+  // locked, and what the header record wrote over; the text file (the area's
+  // current one once textOpen), and what the text will write over.
   OpenArea* area = nullptr;
   std::int64_t recordOffset = 0;
   FileTail controlTail;
+  bool textOpen = false;
+  std::string textPath;
+  bool textCreated = false;  // the post made the text file
+  FileTail textTail;         // its offset is where the text goes
+  std::int64_t textEnd = 0;  // the end of what the post wrote there
+  bool written = false;      // the header's write has begun
 
   NewMessage() = default;
   NewMessage(NewMessage&& other) noexcept;
@@ -42,19 +52,19 @@ struct NewMessage {
 // sets messageNumber, the number of the message last posted, to its number.
 // The address text is "NNN/NNN" (net and node number) or empty. Throws
 // platform::FatalError, with nothing changed, when the control file is
-// missing or has no record, the text directory is missing, or the new number
-// would not fit.
+// missing or has no record, the text directory is missing, the text file
+// cannot be opened, or the new number would not fit.
 NewMessage AddMessageHeader(float& messageNumber, const std::string& recipient,
                             const std::string& area, const std::string& sender,
                             const std::string& subject, const std::string& dateText,
                             const std::string& addressText, char weekdayCode, char flag);
 
-// Appends the greeting text of a new message and releases its control file.
+// Appends the greeting text of a new message and ends its post.
 void WriteGreetingMessage(const std::string& area, NewMessage& message,
                           const std::string& versionText, const std::string& todayLong,
                           const std::string& boardName);
 // Appends the listing text of a new message, with the birthday table's
-// lines, and releases its control file.
+// lines, and ends its post.
 void WriteListingMessage(const std::string& area, NewMessage& message,
                          const std::string& versionText,
                          const std::vector<std::string>& tableLines);

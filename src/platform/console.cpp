@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/controls.h"
@@ -13,7 +14,10 @@ namespace platform {
 
 void ChooseConsoleMode() {
   Controls& controls = TheControls();
-  if (::isatty(STDOUT_FILENO)) {
+  // A terminal that cannot take the escape sequences is written to as a log.
+  const char* term = std::getenv("TERM");
+  const bool drawable = term && *term && std::strcmp(term, "dumb") != 0;
+  if (drawable && ::isatty(STDOUT_FILENO)) {
     controls.mode = ConsoleMode::kTerminal;
     controls.pauses = true;
     std::setlocale(LC_CTYPE, "");

@@ -31,6 +31,8 @@ struct Controls {
   std::vector<std::string> echoed;
   std::vector<std::string> echoedErrors;
   int beeps = 0;
+  // How long a post waits for another poster's lock on a control file.
+  int lockWaitMs = 30000;
 };
 
 Controls& TheControls();

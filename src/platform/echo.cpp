@@ -48,7 +48,9 @@ void EchoError(const std::string& cp437) {
   WriteAll(STDERR_FILENO, Cp437ToUtf8(line) + "\n");
 }
 
-void ReportError(const std::string& text) {
+namespace {
+
+void Report(const std::string& text, bool later) {
   // DEL too, since the line goes to a terminal.
   std::string line = ControlsAsQuestionMarks(text);
   for (char& c : line) {
@@ -59,7 +61,21 @@ void ReportError(const std::string& text) {
     controls.echoedErrors.push_back(line);
     return;
   }
+  if (later && controls.mode == ConsoleMode::kTerminal) {
+    ShowAfterTerminal(line);
+    return;
+  }
   WriteAll(STDERR_FILENO, line + "\n");
+}
+
+}  // namespace
+
+void ReportError(const std::string& text) {
+  Report(text, false);
+}
+
+void ReportErrorLater(const std::string& text) {
+  Report(text, true);
 }
 
 }  // namespace platform

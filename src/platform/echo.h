@@ -16,5 +16,8 @@ void EchoError(const std::string& cp437);
 // A line for standard error, whatever the mode (collected in memory mode).
 // Control bytes are shown as "?".
 void ReportError(const std::string& text);
+// The same for a line while the run goes on: in terminal mode it waits until
+// the terminal is given back, so that it does not flash on the status screen.
+void ReportErrorLater(const std::string& text);
 
 }  // namespace platform

@@ -1,65 +1,25 @@
 #include "platform/files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
+#include <random>
+#include <thread>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/signals.h"
 
 namespace platform {
 
 namespace {
-
-bool SameIgnoringCase(const std::string& a, const char* b) {
-  std::size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
-bool Exists(const std::string& hostPath) {
-  struct stat st {};
-  return ::lstat(hostPath.c_str(), &st) == 0;
-}
-
-// The entry of dir whose name equals name but for letter case, or name itself.
-std::string FindEntry(const std::string& dir, const std::string& name) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return name;
-  std::string found = name;
-  while (dirent* entry = ::readdir(d)) {
-    if (SameIgnoringCase(name, entry->d_name)) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  ::closedir(d);
-  return found;
-}
-
-// The directories whose case-insensitive lookup is done: each is looked for
-// once per run, as the run's directories stay where they are while it runs.
-// Only a directory that was there is kept.
-struct FoundDirectories {
-  std::mutex lock;
-  std::unordered_map<std::string, std::string> hostPaths;  // by the path as asked for
-};
-
-FoundDirectories& TheFoundDirectories() {
-  static FoundDirectories found;
-  return found;
-}
 
 std::string ParentOf(const std::string& hostPath) {
   std::size_t slash = hostPath.find_last_of('/');
@@ -83,11 +43,16 @@ void ThrowErrno(int err, const std::string& path) {
       ThrowFatal(dirThere ? "File not found" : "Path not found", path);
     }
     case ENOTDIR:
+    case ENAMETOOLONG:
       ThrowFatal("Path not found", path);
     case EISDIR:
+    case ELOOP:   // a link where a file must stand
+    case ENXIO:   // a FIFO or a device with nobody at the other end
+    case EEXIST:  // something planted where a file was just removed
       ThrowFatal("Path/File access error", path);
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the file-size limit
       ThrowFatal("Disk full", path);
     case EACCES:
     case EPERM:
@@ -100,55 +65,12 @@ void ThrowErrno(int err, const std::string& path) {
   }
 }
 
-namespace {
-
-std::string FoundDirectory(const std::string& path) {
-  FoundDirectories& found = TheFoundDirectories();
-  {
-    std::lock_guard hold(found.lock);
-    auto known = found.hostPaths.find(path);
-    if (known != found.hostPaths.end()) return known->second;
-  }
-  std::string hostPath = HostPath(path);
-  struct stat st {};
-  if (::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::lock_guard hold(found.lock);
-    found.hostPaths.emplace(path, hostPath);
-  }
-  return hostPath;
-}
-
-}  // namespace
-
-std::string HostPath(const std::string& dosPath) {
-  std::string path = dosPath;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (path.empty()) return ".";
-  // A path that exists as written needs no search: the usual case, one call.
-  if (Exists(path)) return path;
-  // Otherwise the directory first, then this name in it, whatever its case.
-  std::size_t slash = path.find_last_of('/');
-  std::string parent = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string dir = parent.empty() ? "" : parent == "/" ? "/" : FoundDirectory(parent);
-  auto join = [&dir](const std::string& entry) {
-    return dir.empty() ? entry : dir == "/" ? "/" + entry : dir + "/" + entry;
-  };
-  std::string candidate = join(name);
-  // A directory found as written gives the path already tried: no second look.
-  if (name == "." || name == ".." || (dir != parent && Exists(candidate))) return candidate;
-  return join(FindEntry(dir, name));
-}
-
 bool CanRead(const std::string& dosPath) {
   if (dosPath.empty()) return false;
-  int fd = ::open(HostPath(dosPath).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(HostPath(dosPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  bool regular = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   ::close(fd);
   return regular;
 }
@@ -184,37 +106,80 @@ File::~File() {
   if (fd >= 0) ::close(fd);
 }
 
+namespace {
+
+// Opens without blocking (a FIFO or a device never holds the run up); a signal
+// during the open ends the run at once, like any other signal.
+int OpenRetrying(const std::string& hostPath, int flags) {
+  for (;;) {
+    int fd = ::open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+    CheckSignal();
+  }
+}
+
+}  // namespace
+
 File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
   File file;
   file.path = dosPath;
   const std::string hostPath = HostPath(dosPath);
   if (created) *created = false;
+  // Every file written, and every file of the run's own read back, is never
+  // reached through a link at its last component.
+  constexpr int kNoLink = O_NOFOLLOW;
   switch (mode) {
     case OpenMode::kRead:
-      file.fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+      file.fd = OpenRetrying(hostPath, O_RDONLY);
+      break;
+    case OpenMode::kReadOwn:
+      file.fd = OpenRetrying(hostPath, O_RDONLY | kNoLink);
       break;
     case OpenMode::kReadWrite:
-      file.fd = ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
+      file.fd = OpenRetrying(hostPath, O_RDWR | kNoLink);
       break;
     case OpenMode::kCreate:
-      file.fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      // Whatever stands at the name (a planted link, a FIFO) goes; a new file
+      // is made in its place, exclusively.
+      if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, dosPath);
+      file.fd = OpenRetrying(hostPath, O_WRONLY | O_CREAT | O_EXCL | kNoLink);
+      break;
+    case OpenMode::kCreateNew:
+      file.fd = OpenRetrying(hostPath, O_WRONLY | O_CREAT | O_EXCL | kNoLink);
       break;
     case OpenMode::kAppendCreate:
       // The file as it is, and only when there is none a new one, so that the
       // caller knows which it got.
-      file.fd = ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
+      file.fd = OpenRetrying(hostPath, O_RDWR | kNoLink);
       if (file.fd < 0 && errno == ENOENT) {
-        file.fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        file.fd = OpenRetrying(hostPath, O_RDWR | O_CREAT | O_EXCL | kNoLink);
         if (file.fd >= 0 && created) *created = true;
-        if (file.fd < 0 && errno == EEXIST) file.fd = ::open(hostPath.c_str(), O_RDWR | O_CLOEXEC);
+        if (file.fd < 0 && errno == EEXIST) file.fd = OpenRetrying(hostPath, O_RDWR | kNoLink);
       }
       break;
   }
   if (file.fd < 0) ThrowErrno(errno, dosPath);
-  // Only a read-only open can give a directory; a writing one fails with EISDIR.
+  // Only a regular file is read or written: a directory, a FIFO or a device is not.
   struct stat st {};
-  if (mode == OpenMode::kRead && ::fstat(file.fd, &st) == 0 && S_ISDIR(st.st_mode))
-    ThrowFatal("Path/File access error", dosPath);
+  if (::fstat(file.fd, &st) != 0) ThrowErrno(errno, dosPath);
+  if (!S_ISREG(st.st_mode)) ThrowFatal("Path/File access error", dosPath);
+  return file;
+}
+
+File CreateUniqueFile(const std::string& dosPrefix) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const std::string hostPrefix = HostPath(dosPrefix);
+  std::random_device random;
+  File file;
+  for (int attempt = 0;; ++attempt) {
+    std::string suffix;
+    for (int i = 0; i < 8; ++i) suffix += kLetters[random() % (sizeof kLetters - 1)];
+    file.path = dosPrefix + suffix;
+    file.fd = OpenRetrying(hostPrefix + suffix, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (file.fd >= 0) break;
+    // Someone else's file by that name: another name, a few times.
+    if (errno != EEXIST || attempt == 20) ThrowErrno(errno, file.path);
+  }
   return file;
 }
 
@@ -268,49 +233,51 @@ void LockFile(const File& file) {
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  while (::fcntl(file.fd, F_SETLKW, &lock) != 0) {
-    // Waiting for another poster to finish: nothing is written yet, so a
-    // signal may end the run here.
-    if (errno == EINTR) {
-      CheckSignal();
-      continue;
-    }
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(TheControls().lockWaitMs);
+  auto pause = std::chrono::milliseconds(1);
+  while (::fcntl(file.fd, F_SETLK, &lock) != 0) {
     // A file system without locks: go on unlocked, as the host itself does.
     if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return;
-    ThrowErrno(errno, file.path);
+    if (errno != EACCES && errno != EAGAIN && errno != EINTR) ThrowErrno(errno, file.path);
+    // Waiting for another poster to finish: nothing is written yet, so a
+    // signal may end the run here, and a holder that never lets go ends it
+    // with the DOS words for a locked file.
+    CheckSignal();
+    if (std::chrono::steady_clock::now() >= deadline) ThrowFatal("Permission denied", file.path);
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }
 }
 
-void UnlockFile(const File& file) {
-  struct flock lock {};
-  lock.l_type = F_UNLCK;
-  lock.l_whence = SEEK_SET;
-  // A file system without locks never gave one.
-  if (::fcntl(file.fd, F_SETLK, &lock) != 0 && errno != ENOLCK && errno != EINVAL &&
-      errno != EOPNOTSUPP)
-    ThrowErrno(errno, file.path);
+bool LockDirectory(const std::string& dosDir, File& held) {
+  held = File();
+  held.path = dosDir;
+  for (;;) {
+    held.fd = ::open(HostPath(dosDir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (held.fd >= 0 || errno != EINTR) break;
+    CheckSignal();
+  }
+  if (held.fd < 0) {
+    // A missing directory is reported by the first file the run reads there.
+    if (errno == ENOENT || errno == ENOTDIR) return true;
+    ThrowErrno(errno, dosDir);
+  }
+  if (::flock(held.fd, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno == EWOULDBLOCK) return false;
+  // A file system without locks: go on unlocked.
+  return true;
 }
 
-bool StillNamedBy(const File& file, const std::string& hostPath, std::int64_t& length) {
-  struct stat named {};
-  struct stat open {};
-  if (::stat(hostPath.c_str(), &named) != 0) return false;
-  if (::fstat(file.fd, &open) != 0) ThrowErrno(errno, file.path);
-  length = open.st_size;
-  return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+void SyncPath(const std::string& dosPath) {
+  File file = OpenFile(dosPath, OpenMode::kReadOwn);
+  SyncFile(file);
+  CloseFile(file);
 }
 
-bool SameFile(const File& a, const File& b) {
-  struct stat first {};
-  struct stat second {};
-  if (::fstat(a.fd, &first) != 0) ThrowErrno(errno, a.path);
-  if (::fstat(b.fd, &second) != 0) ThrowErrno(errno, b.path);
-  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-TextReader OpenTextReader(const std::string& dosPath) {
+TextReader OpenTextReader(const std::string& dosPath, OpenMode mode) {
   TextReader reader;
-  reader.file = OpenFile(dosPath, OpenMode::kRead);
+  reader.file = OpenFile(dosPath, mode);
   return reader;
 }
 
@@ -377,6 +344,12 @@ TextWriter CreateTextWriter(const std::string& dosPath) {
   return writer;
 }
 
+TextWriter CreateUniqueTextWriter(const std::string& dosPrefix) {
+  TextWriter writer;
+  writer.file = CreateUniqueFile(dosPrefix);
+  return writer;
+}
+
 TextWriter AppendTextWriter(const std::string& dosPath) {
   TextWriter writer;
   writer.file = OpenFile(dosPath, OpenMode::kAppendCreate);
@@ -399,9 +372,9 @@ void CloseTextWriter(TextWriter& writer) {
   CloseFile(writer.file);
 }
 
-std::vector<std::string> ReadTextLines(const std::string& dosPath) {
+std::vector<std::string> ReadTextLines(const std::string& dosPath, OpenMode mode) {
   std::vector<std::string> lines;
-  TextReader reader = OpenTextReader(dosPath);
+  TextReader reader = OpenTextReader(dosPath, mode);
   std::string line;
   while (ReadLine(reader, line)) lines.push_back(line);
   return lines;

@@ -20,10 +20,14 @@ struct FatalError {
 
 // Maps a DOS path (directory + "\" + name) to the host: "\" becomes "/", and
 // each component missing under its exact name is looked up case-insensitively.
-// A component found under no name stays as written.
+// A component found under no name stays as written, and so does the rest of
+// the path after it; a path beyond the system's limit is not looked up.
 std::string HostPath(const std::string& dosPath);
+// The host path as an error report shows it: a path beyond the system's limit
+// is cut short.
+std::string ShownPath(const std::string& dosPath);
 
-// True when the path names a file that can be opened for reading.
+// True when the path names a regular file that can be opened for reading.
 bool CanRead(const std::string& dosPath);
 bool IsDirectory(const std::string& dosPath);
 // Deletes a file; a missing one is not an error.
@@ -44,15 +48,23 @@ struct File {
   ~File();
 };
 
+// Every mode opens a regular file only, without blocking: a directory, a FIFO
+// or a device is "Path/File access error". Every mode that writes (and
+// kReadOwn) never goes through a link at the last component of the path: a
+// link there is "Path/File access error" too.
 enum class OpenMode {
   kRead,          // read only; missing is an error
+  kReadOwn,       // read only, a file the run wrote itself
   kReadWrite,     // read and write an existing file; missing is an error
-  kCreate,        // write, created or emptied
+  kCreate,        // write: whatever stands at the name is removed, a new file made
+  kCreateNew,     // write a new file; an existing name is an error
   kAppendCreate,  // read and write, created when missing, not emptied
 };
 
 // With created given, it tells whether kAppendCreate made the file.
 File OpenFile(const std::string& dosPath, OpenMode mode, bool* created = nullptr);
+// Creates a new file named dosPrefix and eight random letters and digits.
+File CreateUniqueFile(const std::string& dosPrefix);
 void CloseFile(File& file);
 
 std::int64_t FileLength(const File& file);
@@ -63,17 +75,28 @@ void WriteAt(const File& file, std::int64_t offset, const std::string& bytes);
 void Truncate(const File& file, std::int64_t length);
 void SyncFile(const File& file);
 
+// Makes a file that the run wrote durable (opened again, never through a link).
+void SyncPath(const std::string& dosPath);
+
 // An advisory write lock on the whole file, held until the file is closed.
-// While it waits for another holder, a signal ends the wait (Interrupted).
+// While it waits for another holder, a signal ends the wait (Interrupted);
+// after Controls::lockWaitMs it ends with "Permission denied".
 void LockFile(const File& file);
 // Lets the lock go; the file stays open.
 void UnlockFile(const File& file);
 
 // Whether hostPath still names the open file (not replaced, moved or
-// removed since it was opened), and if so its length.
+// removed since it was opened; a link there does not count), and if so its
+// length.
 bool StillNamedBy(const File& file, const std::string& hostPath, std::int64_t& length);
 // Whether two open files are one file.
 bool SameFile(const File& a, const File& b);
+
+// An exclusive lock on the directory itself, held while held stays open, so
+// that no lock file is ever made. False when another process holds it. A
+// directory that is missing, or a file system without locks, is not an error
+// here (true, nothing held).
+bool LockDirectory(const std::string& dosDir, File& held);
 
 // Reads a text file line by line: a line ends at CR LF or a lone LF, a last
 // line without an end counts, and a Ctrl-Z byte ends the file.
@@ -85,10 +108,10 @@ struct TextReader {
   bool atEnd = false;
 };
 
-TextReader OpenTextReader(const std::string& dosPath);
+TextReader OpenTextReader(const std::string& dosPath, OpenMode mode = OpenMode::kRead);
 bool ReadLine(TextReader& reader, std::string& line);
 // Every line of a text file, read as above.
-std::vector<std::string> ReadTextLines(const std::string& dosPath);
+std::vector<std::string> ReadTextLines(const std::string& dosPath, OpenMode mode = OpenMode::kRead);
 
 // Writes a text file; every line ends with CR LF. Output is buffered and
 // written in large pieces; CloseTextWriter writes the rest.
@@ -99,6 +122,8 @@ struct TextWriter {
 };
 
 TextWriter CreateTextWriter(const std::string& dosPath);
+// A new file named dosPrefix and eight random letters and digits.
+TextWriter CreateUniqueTextWriter(const std::string& dosPrefix);
 TextWriter AppendTextWriter(const std::string& dosPath);
 void WriteLine(TextWriter& writer, const std::string& line);
 // Writes what is buffered now, so that it stays even if the run stops later.

@@ -24,6 +24,8 @@ void InstallSignalHandlers() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal, &action, nullptr);
   // A log reader that went away must not end the run half-way: the lines are lost, not the work.
   ::signal(SIGPIPE, SIG_IGN);
+  // Past a file-size limit a write fails ("Disk full") and the post is rolled back.
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void BlockSignalsInThisThread() {

@@ -1,7 +1,5 @@
 // The plain and the colour birthday bulletins: a banner, one line per name of
-// the listing report, and a closing rule. Both are built under temporary
-// names and renamed into place only when both are whole, so a caller never
-// reads half a bulletin and a failed run leaves the last good ones.
+// the listing report, and a closing rule, replaced whole as a pair.
 #include "run/bulletins.h"
 
 #include <string>
@@ -9,6 +7,7 @@
 
 #include "birthdays/scan.h"
 #include "platform/files.h"
+#include "run/bulletin_pair.h"
 #include "text/centre.h"
 #include "text/mixed.h"
 
@@ -16,23 +15,7 @@ namespace candela {
 
 namespace {
 
-const std::string kClearScreen = "\x1B[2J";
-const std::string kBrightWhite = "\x1B[1;37m";
-const std::string kBrightGreen = "\x1B[1;32m";
-const std::string kBrightCyan = "\x1B[1;36m";
-const std::string kBrightRed = "\x1B[1;31m";
-const std::string kBlinkWhite = "\x1B[0;5;30;40m\x1B[1;37m";
-const std::string kResetColour = "\x1B[0m";
-
-const std::string kRule(79, '\xCD');
 const std::string kNameIndent(29, ' ');
-
-constexpr int kPlainWidth = 78;
-constexpr int kColourWidth = 86;
-constexpr int kWishWidth = 100;  // the wish line carries two sequences
-
-// Never a DOS 8.3 name, so it cannot be another program's bulletin.
-const std::string kTemporarySuffix = ".~tmp";
 
 struct Banner {
   std::string heading, notice, date, invitation, wish;
@@ -60,7 +43,7 @@ std::vector<std::string> PlainBanner(const Banner& b) {
           "",
           CentreText(b.wish, kPlainWidth),
           "",
-          kRule,
+          kBulletinRule,
           ""};
 }
 
@@ -76,36 +59,9 @@ std::vector<std::string> ColourBanner(const Banner& b) {
           "",
           CentreText(kBlinkWhite + b.wish + kResetColour, kWishWidth),
           "",
-          kBrightCyan + kRule,
+          kBrightCyan + kBulletinRule,
           ""};
 }
-
-void WriteLines(platform::TextWriter& writer, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) platform::WriteLine(writer, line);
-}
-
-// Makes the writer's bytes durable before the rename publishes them, and closes it.
-void Finish(platform::TextWriter& writer) {
-  platform::FlushTextWriter(writer);
-  platform::SyncFile(writer.file);
-  platform::CloseTextWriter(writer);
-}
-
-// Deletes the temporary files unless the bulletins were put in place.
-struct TemporaryFiles {
-  std::vector<std::string> paths;
-  bool kept = false;
-  ~TemporaryFiles() {
-    if (kept) return;
-    for (const std::string& path : paths) {
-      try {
-        platform::DeleteFile(path);
-      } catch (const platform::FatalError&) {
-        // The error being reported matters more than a leftover scratch file.
-      }
-    }
-  }
-};
 
 }  // namespace
 
@@ -113,41 +69,26 @@ void WriteBulletins(const RunSettings& settings) {
   // Never write into the root directory; the run skips this step anyway.
   if (settings.bulletinDir.empty()) return;
 
-  bool hostBulletin =
-      settings.bulletinDir == settings.hostDir || settings.bulletinDir == settings.hostLrSetting;
-  std::string base = settings.bulletinDir + "\\" + settings.bulletinName;
-  std::string plainName = base + (hostBulletin ? ".bbs" : "");
-  std::string colourName = base + ".cbs";
-  std::string plainTemp = plainName + kTemporarySuffix;
-  std::string colourTemp = colourName + kTemporarySuffix;
-  TemporaryFiles temporaries{{plainTemp, colourTemp}};
-
+  BulletinPair pair;
   try {
-    platform::TextWriter plain = platform::CreateTextWriter(plainTemp);
-    platform::TextWriter colour = platform::CreateTextWriter(colourTemp);
+    CreateBulletinPair(pair, BulletinPairNames(settings, settings.bulletinName));
     Banner banner = MakeBanner(settings);
-    WriteLines(plain, PlainBanner(banner));
-    WriteLines(colour, ColourBanner(banner));
+    WriteLines(pair.plain, PlainBanner(banner));
+    WriteLines(pair.colour, ColourBanner(banner));
 
-    platform::TextReader report =
-        platform::OpenTextReader(settings.programDir + "\\" + kListingReportName);
+    platform::TextReader report = platform::OpenTextReader(
+        settings.programDir + "\\" + kListingReportName, platform::OpenMode::kReadOwn);
     std::string name;
     while (platform::ReadLine(report, name)) {
-      platform::WriteLine(plain, kNameIndent + name);
-      platform::WriteLine(colour, kNameIndent + kBrightRed + name);
+      platform::WriteLine(pair.plain, kNameIndent + name);
+      platform::WriteLine(pair.colour, kNameIndent + kBrightRed + name);
     }
 
-    WriteLines(plain, {"", kRule, ""});
-    WriteLines(colour, {"", kBrightCyan + kRule + kResetColour, ""});
-    Finish(plain);
-    Finish(colour);
-    platform::RenameFile(plainTemp, plainName);
-    platform::RenameFile(colourTemp, colourName);
-    temporaries.kept = true;
+    WriteLines(pair.plain, {"", kBulletinRule, ""});
+    WriteLines(pair.colour, {"", kBrightCyan + kBulletinRule + kResetColour, ""});
+    PublishBulletinPair(pair);
   } catch (platform::FatalError& error) {
-    // Name the bulletin the sysop knows, not its temporary file.
-    if (error.path == plainTemp) error.path = plainName;
-    if (error.path == colourTemp) error.path = colourName;
+    NameTheBulletin(error, pair);
     throw;
   }
 }

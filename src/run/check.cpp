@@ -8,6 +8,7 @@
 #include "birthdays/user_file.h"
 #include "messages/base.h"
 #include "messages/counted_posts.h"
+#include "messages/post_journal.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/plain_text.h"
@@ -15,6 +16,8 @@
 #include "platform/write_test.h"
 #include "run/candela.h"
 #include "run/config.h"
+#include "run/options.h"
+#include "run/upcoming_bulletin.h"
 #include "text/trim.h"
 
 namespace candela {
@@ -143,12 +146,8 @@ std::string CheckArea(CountedPosts& posts, const std::string& area, long postsTo
          std::to_string(postsToday) + " " + kind + "s today";
 }
 
-std::string CheckBulletins(const RunSettings& settings) {
-  bool hostBulletin =
-      settings.bulletinDir == settings.hostDir || settings.bulletinDir == settings.hostLrSetting;
-  std::string base = settings.bulletinDir + "\\" + settings.bulletinName;
-  const std::string names[2] = {base + (hostBulletin ? ".bbs" : ""), base + ".cbs"};
-  for (const std::string& name : names) {
+std::string CheckBulletins(const BulletinNames& pair) {
+  for (const std::string& name : {pair.plain, pair.colour}) {
     try {
       // Each is made under a temporary name beside it, then renamed into place.
       platform::CheckWritable(name + ".~tmp");
@@ -158,7 +157,7 @@ std::string CheckBulletins(const RunSettings& settings) {
       throw;
     }
   }
-  return HostName(names[0]) + " and " + HostName(names[1]);
+  return HostName(pair.plain) + " and " + HostName(pair.colour);
 }
 
 std::string CheckScratchFiles(const RunSettings& settings) {
@@ -171,7 +170,7 @@ std::string CheckScratchFiles(const RunSettings& settings) {
 
 }  // namespace
 
-int RunCheck() {
+int RunCheck(const Options& options) {
   Check check;
   RunSettings& settings = check.settings;
   SetDateValues(settings);
@@ -256,15 +255,32 @@ int RunCheck() {
       if (settings.bulletinDir.empty()) {
         check.Line("Bulletins", "none (candela.cfg line 3 is empty): no bulletin is written");
       } else {
-        check.Try("Bulletins", [&] { return CheckBulletins(settings); });
+        check.Try("Bulletins", [&] {
+          return CheckBulletins(BulletinPairNames(settings, settings.bulletinName));
+        });
+      }
+      if (options.upcomingDays > 0 && settings.bulletinDir.empty()) {
+        check.Line("Coming bulletins",
+                   "none (candela.cfg line 3 is empty): no coming bulletin is written");
+      } else if (options.upcomingDays > 0) {
+        check.Try("Coming bulletins", [&] {
+          return CheckBulletins(ComingBulletinNames(settings, options.upcomingName));
+        });
       }
     }
     check.Try("Scratch files", [&] { return CheckScratchFiles(settings); });
-    const std::string undo = settings.programDir + "\\candela.undo";
-    if (platform::NameExists(undo)) {
-      check.Line("Undo record", HostName(undo) +
-                                    ": a run was stopped while posting; the next run first puts "
-                                    "back the post it describes");
+    // A journal that holds no whole record (a run killed between two posts)
+    // leaves nothing to put back, and is not worth a line.
+    const std::string undo = settings.programDir + "\\" + kUndoFileName;
+    try {
+      if (FindUnfinishedPost(settings.programDir)) {
+        check.Line("Undo record", HostName(undo) +
+                                      ": a run was stopped while posting; the next run first "
+                                      "puts back the post it describes");
+      }
+    } catch (const platform::FatalError& error) {
+      ++check.problems;
+      check.Line("Undo record", error.words + ": " + HostName(error.path));
     }
   }
   if (check.problems == 0) {

@@ -6,7 +6,9 @@
 
 namespace candela {
 
+struct Options;
+
 // 0 when a run would complete, 1 when it would stop on an error.
-int RunCheck();
+int RunCheck(const Options& options);
 
 }  // namespace candela

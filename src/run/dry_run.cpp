@@ -3,6 +3,9 @@
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/plain_text.h"
+#include "run/bulletin_pair.h"
+#include "run/upcoming_bulletin.h"
+#include "text/trim.h"
 
 namespace candela {
 
@@ -13,15 +16,20 @@ void AnnounceDryRun() {
 void DryRunBulletins(const RunSettings& settings) {
   if (platform::IsDirectory(settings.bulletinDir)) return;
   // The plain bulletin is the first file the run would make there.
-  bool hostBulletin =
-      settings.bulletinDir == settings.hostDir || settings.bulletinDir == settings.hostLrSetting;
-  platform::ThrowFatal("Path not found", settings.bulletinDir + "\\" + settings.bulletinName +
-                                             (hostBulletin ? ".bbs" : ""));
+  platform::ThrowFatal("Path not found", BulletinPairNames(settings, settings.bulletinName).plain);
 }
 
 void ShowBirthdayTable(const ScanOutput& output) {
   std::string text = "Birthdays today:\n";
   for (const std::string& line : output.tableLines) text += platform::Cp437ToUtf8(line) + "\n";
+  platform::WritePlainOutput(text);
+}
+
+void ShowComingBirthdays(const UpcomingScan& upcoming) {
+  std::string text = "Birthdays in the next " + std::to_string(upcoming.days.size()) + " days:\n";
+  for (const std::string& line : ComingBulletinBody(upcoming).plain) {
+    text += platform::Cp437ToUtf8(TrimRight(line)) + "\n";
+  }
   platform::WritePlainOutput(text);
 }
 

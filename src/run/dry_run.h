@@ -13,5 +13,8 @@ void AnnounceDryRun();
 void DryRunBulletins(const RunSettings& settings);
 // "Birthdays today:" and the birthday table, as the listing would carry it.
 void ShowBirthdayTable(const ScanOutput& output);
+// "Birthdays in the next N days:" and what the coming bulletin would hold
+// between its banner and its closing rule.
+void ShowComingBirthdays(const UpcomingScan& upcoming);
 
 }  // namespace candela

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "birthdays/scan.h"
+#include "birthdays/upcoming.h"
 #include "messages/counted_posts.h"
 #include "messages/post.h"
+#include "messages/post_journal.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -17,6 +19,7 @@
 #include "run/config.h"
 #include "run/dry_run.h"
 #include "run/options.h"
+#include "run/upcoming_bulletin.h"
 #include "screen/pvkbcode.h"
 #include "text/daytime.h"
 #include "text/number.h"
@@ -42,6 +45,14 @@ struct ClockGuard {
   ClockGuard(const ClockGuard&) = delete;
   ClockGuard& operator=(const ClockGuard&) = delete;
   ~ClockGuard() { toolkit::ClockOnOff(0); }
+};
+
+// Closes the run's journal of posts on every way out.
+struct JournalGuard {
+  JournalGuard() = default;
+  JournalGuard(const JournalGuard&) = delete;
+  JournalGuard& operator=(const JournalGuard&) = delete;
+  ~JournalGuard() { ClosePostJournal(); }
 };
 
 void ClosingSequence(const RunSettings& settings) {
@@ -113,7 +124,8 @@ void PostListing(RunSettings& settings, ScanOutput& output) {
     CountMessage(output.posts, settings.messageNumber, post);
     return;
   }
-  post.tableLines = platform::ReadTextLines(settings.programDir + "\\" + kBirthdayTableName);
+  post.tableLines = platform::ReadTextLines(settings.programDir + "\\" + kBirthdayTableName,
+                                            platform::OpenMode::kReadOwn);
   PostMessage(settings.messageNumber, post);
 }
 
@@ -127,7 +139,19 @@ void DeleteScratchFile(const RunSettings& settings, const std::string& name) {
   platform::DeleteFile(path);  // a missing one is no error, and takes no look first
 }
 
-int RunSequence(RunSettings& settings, ScanOutput& output) {
+// The coming days, when asked for and there is a bulletin directory to write
+// them to; a name that would replace the daily pair stops the run before the scan.
+bool StartComingDays(const RunSettings& settings, const Options& options, UpcomingScan& upcoming) {
+  if (options.upcomingDays <= 0 || settings.bulletinDir.empty()) return false;
+  ComingBulletinNames(settings, options.upcomingName);
+  upcoming = StartUpcomingScan(static_cast<int>(ReadNumber(settings.todayYear)),
+                               static_cast<int>(ReadNumber(settings.todayMonth)),
+                               static_cast<int>(ReadNumber(settings.todayDay)),
+                               options.upcomingDays, settings.greetingFilter);
+  return true;
+}
+
+int RunSequence(RunSettings& settings, ScanOutput& output, const Options& options) {
   if (output.dryRun) AnnounceDryRun();
   SetDateValues(settings);
   settings.hostDir = Environment("GTPATH");
@@ -140,10 +164,28 @@ int RunSequence(RunSettings& settings, ScanOutput& output) {
     return StartupError(settings, "  The PVKPATH Evironment variable is not SET ", 12,
                         "  Place 'SET PVKPATH=drive:\\path' in your AUTOEXEC.BAT file ", 14);
   }
+  // One run at a time, from before anything is read or written to the end.
+  platform::File runLock;
+  if (!platform::LockDirectory(settings.programDir, runLock)) {
+    platform::RestoreTerminal();
+    platform::ReportError("candela: another run is using " +
+                          platform::ShownPath(settings.programDir));
+    return 1;
+  }
+  // A post a killed run left half-made is put back first (a dry run writes
+  // nothing, so it leaves that to the next real run).
+  JournalGuard journal;
+  if (!output.dryRun) {
+    std::string repaired = StartPostJournal(settings.programDir);
+    if (!repaired.empty()) platform::ReportErrorLater("candela: " + repaired);
+  }
   ReadHostSettings(settings);
   platform::ShowCursor(false);
   platform::ClearScreen();
   ReadConfiguration(settings);
+  UpcomingScan upcoming;
+  const bool coming = StartComingDays(settings, options, upcoming);
+  if (coming) output.upcoming = &upcoming;
   StatusScreen(settings);
   platform::CheckSignal();
   ScanBirthdays(ScanPlacesOf(settings), output, settings.messageNumber, settings.greetingAreaDir,
@@ -155,17 +197,20 @@ int RunSequence(RunSettings& settings, ScanOutput& output) {
       DryRunBulletins(settings);
     } else {
       WriteBulletins(settings);
+      if (coming) WriteComingBulletins(settings, upcoming, options.upcomingName);
     }
   }
   platform::CheckSignal();
   if (!settings.listingAreaDir.empty()) PostListing(settings, output);
   if (!output.dryRun) {
+    FinishPostJournal();
     DeleteScratchFile(settings, kBirthdayTableName);
     DeleteScratchFile(settings, kListingReportName);
   }
   toolkit::ClockOnOff(0);
   ClosingSequence(settings);
   if (output.dryRun) ShowBirthdayTable(output);
+  if (output.dryRun && coming) ShowComingBirthdays(upcoming);
   return 0;
 }
 
@@ -193,10 +238,10 @@ int RunCandela(const Options& options) {
   output.dryRun = options.dryRun;
   try {
     ClockGuard clock;
-    return RunSequence(settings, output);
+    return RunSequence(settings, output, options);
   } catch (const platform::FatalError& error) {
     platform::RestoreTerminal();
-    platform::ReportError("candela: " + error.words + ": " + platform::HostPath(error.path));
+    platform::ReportError("candela: " + error.words + ": " + platform::ShownPath(error.path));
     return 1;
   } catch (const platform::Interrupted& interrupted) {
     platform::RestoreTerminal();

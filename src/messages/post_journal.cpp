@@ -1,0 +1,180 @@
+#include "messages/post_journal.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "messages/base.h"
+#include "platform/files.h"
+
+namespace candela {
+
+namespace {
+
+// A journal file longer than this holds no record of ours.
+constexpr std::int64_t kLargestJournal = 1 << 20;
+
+struct Journal {
+  bool started = false;
+  std::string path;      // the journal file, a DOS path
+  platform::File file;   // open once a record was found or written
+  bool pending = false;  // a record is written and not yet cleared
+  // The message files written, in the order first written.
+  std::vector<std::string> written;
+  std::unordered_set<std::string> known;
+};
+
+Journal& TheJournal() {
+  static Journal journal;
+  return journal;
+}
+
+bool Missing(const platform::FatalError& error) {
+  return error.words == "File not found" || error.words == "Path not found";
+}
+
+// Opens an existing file for reading and writing; false when there is none.
+bool OpenIfThere(const std::string& path, platform::File& file) {
+  try {
+    file = platform::OpenFile(path, platform::OpenMode::kReadWrite);
+    return true;
+  } catch (const platform::FatalError& error) {
+    if (Missing(error)) return false;
+    throw;
+  }
+}
+
+void Remember(Journal& journal, const std::string& path) {
+  if (journal.known.insert(path).second) journal.written.push_back(path);
+}
+
+}  // namespace
+
+std::string RepairPost(const UndoRecord& record) {
+  const std::string where =
+      platform::ShownPath(record.area) + " (message #" + std::to_string(record.number) + ")";
+  const std::string textPath = TextFilePath(record.area, TextFileName(record.number));
+  platform::File control;
+  if (!OpenIfThere(ControlFilePath(record.area), control))
+    return "an unfinished post to " + where + " was left as it is: its control file is gone";
+  // Another poster must not add to the area while it is put back.
+  platform::LockFile(control);
+  const std::int64_t length = platform::FileLength(control);
+  std::string last(kHeaderRecordSize, '\0');
+  const bool headerLast =
+      length == record.recordOffset + kHeaderRecordSize &&
+      platform::ReadAt(control, record.recordOffset, last.data(), last.size()) == last.size() &&
+      last == record.header;
+  platform::File text;
+  if (!headerLast) {
+    if (length != record.controlLength)
+      return "an unfinished post to " + where + " was left as it is: the area has changed since";
+    // The header was never written, so neither was the text; a text file
+    // the post made for it is still empty.
+    if (!record.textFileExisted && OpenIfThere(textPath, text) && platform::FileLength(text) == 0) {
+      platform::CloseFile(text);
+      platform::DeleteFile(textPath);
+    }
+    return "an unfinished post to " + where + " had not begun: nothing to put back";
+  }
+  // Our header is the last one: nobody has posted since, so the text file
+  // holds at most this post's text after its old end. The text first: if
+  // this run is stopped too, the record still describes what is left.
+  if (OpenIfThere(textPath, text)) {
+    if (!record.textFileExisted) {
+      platform::CloseFile(text);
+      platform::DeleteFile(textPath);
+    } else if (platform::FileLength(text) >= record.textStart) {
+      platform::Truncate(text, record.textLength);
+      if (!record.textTail.empty()) platform::WriteAt(text, record.textStart, record.textTail);
+      platform::SyncFile(text);
+    }
+  }
+  platform::Truncate(control, record.controlLength);
+  if (!record.controlTail.empty())
+    platform::WriteAt(control, record.recordOffset, record.controlTail);
+  platform::SyncFile(control);
+  return "an unfinished post to " + where + " was taken out again";
+}
+
+std::optional<UndoRecord> FindUnfinishedPost(const std::string& programDir) {
+  platform::File file;
+  try {
+    file = platform::OpenFile(programDir + "\\" + kUndoFileName, platform::OpenMode::kRead);
+  } catch (const platform::FatalError& error) {
+    if (Missing(error)) return std::nullopt;
+    throw;
+  }
+  const std::int64_t length = platform::FileLength(file);
+  if (length <= 0 || length > kLargestJournal) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  bytes.resize(platform::ReadAt(file, 0, bytes.data(), bytes.size()));
+  return DecodeUndoRecord(bytes);
+}
+
+std::string StartPostJournal(const std::string& programDir) {
+  Journal& journal = TheJournal();
+  journal = Journal{};
+  journal.started = true;
+  journal.path = programDir + "\\" + kUndoFileName;
+  if (!OpenIfThere(journal.path, journal.file)) return "";
+  std::string said;
+  const std::int64_t length = platform::FileLength(journal.file);
+  if (length > 0 && length <= kLargestJournal) {
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    bytes.resize(platform::ReadAt(journal.file, 0, bytes.data(), bytes.size()));
+    std::optional<UndoRecord> record = DecodeUndoRecord(bytes);
+    if (record) said = RepairPost(*record);
+  }
+  // Whatever else it held (a record cut short: its post never began) is done with.
+  platform::Truncate(journal.file, 0);
+  return said;
+}
+
+void JournalBeforePost(const UndoRecord& record) {
+  Journal& journal = TheJournal();
+  if (!journal.started) return;
+  if (journal.file.fd < 0)
+    journal.file = platform::OpenFile(journal.path, platform::OpenMode::kAppendCreate);
+  platform::WriteAt(journal.file, 0, EncodeUndoRecord(record));
+  journal.pending = true;
+  Remember(journal, ControlFilePath(record.area));
+  Remember(journal, TextFilePath(record.area, TextFileName(record.number)));
+}
+
+void JournalPostDone() {
+  Journal& journal = TheJournal();
+  if (!journal.pending) return;
+  platform::Truncate(journal.file, 0);
+  journal.pending = false;
+}
+
+void FinishPostJournal() {
+  Journal& journal = TheJournal();
+  if (!journal.started) return;
+  for (const std::string& path : journal.written) {
+    try {
+      platform::SyncPath(path);
+    } catch (const platform::FatalError& error) {
+      // A text file that a failed post made and took away again.
+      if (!Missing(error)) throw;
+    }
+  }
+  journal.written.clear();
+  ClosePostJournal();
+}
+
+void ClosePostJournal() noexcept {
+  Journal& journal = TheJournal();
+  try {
+    if (journal.file.fd >= 0) {
+      platform::File file = std::move(journal.file);
+      if (!journal.pending) platform::DeleteFile(journal.path);
+    }
+  } catch (...) {
+    // The error being reported matters more than an empty journal file left behind.
+  }
+  journal.started = false;
+  journal.pending = false;
+}
+
+}  // namespace candela

@@ -1,0 +1,110 @@
+#include "messages/undo_record.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace candela {
+
+namespace {
+
+const char kMagic[16] = {'C', 'A', 'N', 'D', 'E', 'L', 'A',  ' ',
+                         'U', 'N', 'D', 'O', ' ', '1', '\r', '\n'};
+
+// Offsets of the fixed part.
+constexpr std::size_t kSizeAt = 16;  // 32 bits: the whole record's length
+constexpr std::size_t kNumberAt = 20;
+constexpr std::size_t kFlagsAt = 22;  // bit 0: the text file existed
+constexpr std::size_t kControlLengthAt = 24;
+constexpr std::size_t kRecordOffsetAt = 32;
+constexpr std::size_t kTextLengthAt = 40;
+constexpr std::size_t kTextStartAt = 48;
+constexpr std::size_t kHeaderAt = 56;
+constexpr std::size_t kHeaderSize = 128;
+constexpr std::size_t kAreaSizeAt = 184;
+constexpr std::size_t kControlTailSizeAt = 188;
+constexpr std::size_t kTextTailSizeAt = 192;
+constexpr std::size_t kTextsAt = 196;
+constexpr std::size_t kCheckSize = 8;
+constexpr std::size_t kLargestArea = 1 << 16;
+
+void Put(std::string& bytes, std::size_t at, std::uint64_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint64_t Get(const std::string& bytes, std::size_t at, int width) {
+  std::uint64_t value = 0;
+  for (int i = 0; i < width; ++i)
+    value |= std::uint64_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+  return value;
+}
+
+// FNV-1a, 64 bits: enough to tell a record cut short from a whole one.
+std::uint64_t Check(const std::string& bytes, std::size_t size) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::size_t i = 0; i < size; ++i) {
+    hash ^= static_cast<unsigned char>(bytes[i]);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+}  // namespace
+
+std::string EncodeUndoRecord(const UndoRecord& record) {
+  std::string bytes(kTextsAt, '\0');
+  std::memcpy(bytes.data(), kMagic, sizeof kMagic);
+  Put(bytes, kNumberAt, static_cast<std::uint64_t>(record.number), 2);
+  bytes[kFlagsAt] = record.textFileExisted ? 1 : 0;
+  Put(bytes, kControlLengthAt, static_cast<std::uint64_t>(record.controlLength), 8);
+  Put(bytes, kRecordOffsetAt, static_cast<std::uint64_t>(record.recordOffset), 8);
+  Put(bytes, kTextLengthAt, static_cast<std::uint64_t>(record.textLength), 8);
+  Put(bytes, kTextStartAt, static_cast<std::uint64_t>(record.textStart), 8);
+  bytes.replace(kHeaderAt, kHeaderSize, record.header.substr(0, kHeaderSize));
+  Put(bytes, kAreaSizeAt, record.area.size(), 4);
+  Put(bytes, kControlTailSizeAt, record.controlTail.size(), 4);
+  Put(bytes, kTextTailSizeAt, record.textTail.size(), 4);
+  bytes += record.area;
+  bytes += record.controlTail;
+  bytes += record.textTail;
+  Put(bytes, kSizeAt, bytes.size() + kCheckSize, 4);
+  std::string check(kCheckSize, '\0');
+  Put(check, 0, Check(bytes, bytes.size()), 8);
+  return bytes + check;
+}
+
+std::optional<UndoRecord> DecodeUndoRecord(const std::string& bytes) {
+  if (bytes.size() < kTextsAt + kCheckSize) return std::nullopt;
+  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return std::nullopt;
+  const std::uint64_t size = Get(bytes, kSizeAt, 4);
+  if (size != bytes.size()) return std::nullopt;
+  if (Get(bytes, size - kCheckSize, 8) != Check(bytes, size - kCheckSize)) return std::nullopt;
+  const std::uint64_t areaSize = Get(bytes, kAreaSizeAt, 4);
+  const std::uint64_t controlTailSize = Get(bytes, kControlTailSizeAt, 4);
+  const std::uint64_t textTailSize = Get(bytes, kTextTailSizeAt, 4);
+  if (areaSize == 0 || areaSize > kLargestArea || controlTailSize > kLargestUndoTail ||
+      textTailSize > kLargestUndoTail ||
+      kTextsAt + areaSize + controlTailSize + textTailSize + kCheckSize != size)
+    return std::nullopt;
+  UndoRecord record;
+  record.number = static_cast<int>(Get(bytes, kNumberAt, 2));
+  record.textFileExisted = (bytes[kFlagsAt] & 1) != 0;
+  record.controlLength = static_cast<std::int64_t>(Get(bytes, kControlLengthAt, 8));
+  record.recordOffset = static_cast<std::int64_t>(Get(bytes, kRecordOffsetAt, 8));
+  record.textLength = static_cast<std::int64_t>(Get(bytes, kTextLengthAt, 8));
+  record.textStart = static_cast<std::int64_t>(Get(bytes, kTextStartAt, 8));
+  record.header = bytes.substr(kHeaderAt, kHeaderSize);
+  record.area = bytes.substr(kTextsAt, areaSize);
+  record.controlTail = bytes.substr(kTextsAt + areaSize, controlTailSize);
+  record.textTail = bytes.substr(kTextsAt + areaSize + controlTailSize, textTailSize);
+  // Numbers that no post could have recorded.
+  if (record.number < 1 || record.number > 32767 || record.controlLength < 0 ||
+      record.recordOffset < 0 || record.textLength < 0 || record.textStart < 0 ||
+      record.textStart > record.textLength ||
+      static_cast<std::uint64_t>(record.textLength - record.textStart) != textTailSize ||
+      static_cast<std::uint64_t>(
+          std::max<std::int64_t>(0, record.controlLength - record.recordOffset)) != controlTailSize)
+    return std::nullopt;
+  return record;
+}
+
+}  // namespace candela

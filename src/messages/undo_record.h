@@ -1,0 +1,40 @@
+// The undo record of a post: what it is about to change in its message area,
+// written to the program's directory before the post's first write and
+// cleared once the post is whole, so that a run killed half-way through a post
+// can be put right by the next one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace candela {
+
+struct UndoRecord {
+  std::string area;  // the area's directory, as configured
+  int number = 0;    // the new message's number: it names the text file
+  // The control file before the post, and the header record written at recordOffset.
+  std::int64_t controlLength = 0;
+  std::int64_t recordOffset = 0;
+  std::string controlTail;  // the bytes from recordOffset to the old end
+  std::string header;       // 128 bytes
+  // The text file before the post; the text is written at textStart.
+  bool textFileExisted = false;
+  std::int64_t textLength = 0;
+  std::int64_t textStart = 0;
+  std::string textTail;  // the bytes from textStart to the old end
+};
+
+// A tail longer than this is never recorded: an append starts within the last
+// record's length of the end.
+inline constexpr std::size_t kLargestUndoTail = 128;
+
+// The bytes of a record: a fixed part at fixed offsets (numbers least
+// significant byte first), the three texts, and a check value over all of it.
+std::string EncodeUndoRecord(const UndoRecord& record);
+// The record, or nothing when the bytes are not a whole, valid record (an
+// empty file, or a record cut short while it was written: its post had not
+// begun to write).
+std::optional<UndoRecord> DecodeUndoRecord(const std::string& bytes);
+
+}  // namespace candela

@@ -1,0 +1,148 @@
+// The host path of a DOS path: backslashes become slashes, and each
+// component missing under its exact name is looked up case-insensitively.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+  std::size_t n = std::strlen(b);
+  if (a.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+bool Exists(const std::string& hostPath) {
+  struct stat st {};
+  return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
+// The entry of dir whose name equals name but for letter case, or name itself.
+std::string FindEntry(const std::string& dir, const std::string& name) {
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return name;
+  std::string found = name;
+  while (dirent* entry = ::readdir(d)) {
+    if (SameIgnoringCase(name, entry->d_name)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+// The directories already looked up, each once per run: the run's
+// directories stay where they are while it runs. Only one that was there is
+// kept.
+struct FoundDirectories {
+  std::mutex lock;
+  std::unordered_map<std::string, std::string> hostPaths;  // by the path as asked for
+};
+
+FoundDirectories& TheFoundDirectories() {
+  static FoundDirectories found;
+  return found;
+}
+
+std::string Walk(const std::string& path);
+
+// The host path of a directory, looked up once.
+std::string FoundDirectory(const std::string& path) {
+  FoundDirectories& found = TheFoundDirectories();
+  {
+    std::lock_guard hold(found.lock);
+    auto known = found.hostPaths.find(path);
+    if (known != found.hostPaths.end()) return known->second;
+  }
+  std::string hostPath = Exists(path) ? path : Walk(path);
+  struct stat st {};
+  if (::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::lock_guard hold(found.lock);
+    found.hostPaths.emplace(path, hostPath);
+  }
+  return hostPath;
+}
+
+// Component by component from the left, each one whatever its case; once one
+// is found under no name, the rest is taken as written.
+std::string Walk(const std::string& path) {
+  std::string result;
+  std::size_t from = 0;
+  if (path[0] == '/') {
+    result = "/";
+    from = 1;
+  }
+  bool searching = true;
+  while (from <= path.size()) {
+    std::size_t slash = path.find('/', from);
+    if (slash == std::string::npos) slash = path.size();
+    std::string name = path.substr(from, slash - from);
+    from = slash + 1;
+    if (name.empty()) continue;
+    std::string dir = result;
+    if (!result.empty() && result.back() != '/') result += '/';
+    if (!searching || name == "." || name == "..") {
+      result += name;
+      continue;
+    }
+    std::size_t mark = result.size();
+    result += name;
+    if (Exists(result)) continue;
+    std::string found = FindEntry(dir, name);
+    result.replace(mark, std::string::npos, found);
+    if (found == name) searching = false;
+  }
+  return result.empty() ? "." : result;
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& dosPath) {
+  std::string path = dosPath;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty()) return ".";
+  // A path the system cannot take needs no search: opening it says "Path not found".
+  if (path.size() >= PATH_MAX) return path;
+  // A path that exists as written needs no search: the usual case, one call.
+  if (Exists(path)) return path;
+  // Otherwise its directory, looked up once per run, then the name in it
+  // whatever its case.
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return Walk(path);
+  const std::string parent = path.substr(0, slash);
+  const std::string name = path.substr(slash + 1);
+  const std::string dir = FoundDirectory(parent);
+  std::string candidate = dir + "/" + name;
+  // A directory found as written gives the path already tried.
+  if (name == "." || name == ".." || (dir != parent && Exists(candidate))) return candidate;
+  struct stat st {};
+  // A directory that is not there: the name stays as written.
+  if (dir != parent && (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) return candidate;
+  return dir + "/" + FindEntry(dir, name);
+}
+
+std::string ShownPath(const std::string& dosPath) {
+  std::string path = HostPath(dosPath);
+  if (path.size() < PATH_MAX) return path;
+  return path.substr(0, 64) + "... (" + std::to_string(path.size()) + " bytes)";
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// What a run that keeps files open from one use to the next needs: letting a
+// lock go without closing the file, and telling whether a path still names
+// the file that is open.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/files.h"
+
+namespace platform {
+
+void UnlockFile(const File& file) {
+  struct flock lock {};
+  lock.l_type = F_UNLCK;
+  lock.l_whence = SEEK_SET;
+  // A file system without locks never gave one.
+  if (::fcntl(file.fd, F_SETLK, &lock) != 0 && errno != ENOLCK && errno != EINVAL &&
+      errno != EOPNOTSUPP)
+    ThrowErrno(errno, file.path);
+}
+
+bool StillNamedBy(const File& file, const std::string& hostPath, std::int64_t& length) {
+  struct stat named {};
+  struct stat open {};
+  if (::lstat(hostPath.c_str(), &named) != 0) return false;
+  if (::fstat(file.fd, &open) != 0) ThrowErrno(errno, file.path);
+  length = open.st_size;
+  return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+bool SameFile(const File& a, const File& b) {
+  struct stat first {};
+  struct stat second {};
+  if (::fstat(a.fd, &first) != 0) ThrowErrno(errno, a.path);
+  if (::fstat(b.fd, &second) != 0) ThrowErrno(errno, b.path);
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace platform

@@ -1,0 +1,70 @@
+// A bulletin pair's names and its replacement through temporary files.
+#include "run/bulletin_pair.h"
+
+namespace candela {
+
+namespace {
+
+// Never a DOS 8.3 name, so it cannot be another program's bulletin; eight
+// random letters and digits follow it.
+const std::string kTemporarySuffix = ".~tmp";
+
+// Makes the writer's bytes durable before the rename publishes them, then closes it.
+void Finish(platform::TextWriter& writer) {
+  platform::FlushTextWriter(writer);
+  platform::SyncFile(writer.file);
+  platform::CloseTextWriter(writer);
+}
+
+}  // namespace
+
+BulletinNames BulletinPairNames(const RunSettings& settings, const std::string& baseName) {
+  bool hostBulletin =
+      settings.bulletinDir == settings.hostDir || settings.bulletinDir == settings.hostLrSetting;
+  std::string base = settings.bulletinDir + "\\" + baseName;
+  return {base + (hostBulletin ? ".bbs" : ""), base + ".cbs"};
+}
+
+BulletinPair::~BulletinPair() {
+  if (published) return;
+  for (const std::string* path : {&plainTemp, &colourTemp}) {
+    if (path->empty()) continue;
+    try {
+      platform::DeleteFile(*path);
+    } catch (const platform::FatalError&) {
+      // The error being reported matters more than a leftover scratch file.
+    }
+  }
+}
+
+void CreateBulletinPair(BulletinPair& pair, const BulletinNames& names) {
+  pair.names = names;
+  // New files of unique names beside the bulletins, made exclusively: no
+  // link or other file planted there is ever written through.
+  pair.plain = platform::CreateUniqueTextWriter(names.plain + kTemporarySuffix);
+  pair.plainTemp = pair.plain.file.path;
+  pair.colour = platform::CreateUniqueTextWriter(names.colour + kTemporarySuffix);
+  pair.colourTemp = pair.colour.file.path;
+}
+
+void PublishBulletinPair(BulletinPair& pair) {
+  Finish(pair.plain);
+  Finish(pair.colour);
+  platform::RenameFile(pair.plainTemp, pair.names.plain);
+  platform::RenameFile(pair.colourTemp, pair.names.colour);
+  pair.published = true;
+}
+
+void NameTheBulletin(platform::FatalError& error, const BulletinPair& pair) {
+  // Before a temporary file is made its name is not known, only its start.
+  if (error.path.rfind(pair.names.plain + kTemporarySuffix, 0) == 0) error.path = pair.names.plain;
+  if (error.path.rfind(pair.names.colour + kTemporarySuffix, 0) == 0) {
+    error.path = pair.names.colour;
+  }
+}
+
+void WriteLines(platform::TextWriter& writer, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) platform::WriteLine(writer, line);
+}
+
+}  // namespace candela

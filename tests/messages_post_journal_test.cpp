@@ -1,0 +1,209 @@
+// The undo record of a post and the journal that puts back a post that a
+// killed run left half-made.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "messages/post_journal.h"
+#include "messages/undo_record.h"
+#include "messages/writers.h"
+#include "platform/time.h"
+#include "run/candela.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadBytes;
+using testing_support::Snapshot;
+using testing_support::WriteBytes;
+
+candela::UndoRecord SampleRecord() {
+  candela::UndoRecord record;
+  record.area = "C:\\GT\\AREA";
+  record.number = 42;
+  record.controlLength = 300;
+  record.recordOffset = 256;
+  record.controlTail = std::string(44, '\x5A');
+  record.header = std::string(128, '\x01');
+  record.textFileExisted = true;
+  record.textLength = 2050;
+  record.textStart = 2049;
+  record.textTail = "\x1A";
+  return record;
+}
+
+TEST(UndoRecord, ReadsBackWhatWasWritten) {
+  const candela::UndoRecord record = SampleRecord();
+  std::optional<candela::UndoRecord> back = candela::DecodeUndoRecord(EncodeUndoRecord(record));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->area, record.area);
+  EXPECT_EQ(back->number, 42);
+  EXPECT_EQ(back->controlLength, 300);
+  EXPECT_EQ(back->recordOffset, 256);
+  EXPECT_EQ(back->controlTail, record.controlTail);
+  EXPECT_EQ(back->header, record.header);
+  EXPECT_TRUE(back->textFileExisted);
+  EXPECT_EQ(back->textLength, 2050);
+  EXPECT_EQ(back->textStart, 2049);
+  EXPECT_EQ(back->textTail, "\x1A");
+}
+
+TEST(UndoRecord, ARecordCutShortOrChangedIsNone) {
+  const std::string bytes = EncodeUndoRecord(SampleRecord());
+  // Cut anywhere, as a kill during its write would leave it.
+  for (std::size_t size = 0; size < bytes.size(); ++size)
+    EXPECT_FALSE(candela::DecodeUndoRecord(bytes.substr(0, size))) << size;
+  for (std::size_t at = 0; at < bytes.size(); at += 7) {
+    std::string changed = bytes;
+    changed[at] = static_cast<char>(changed[at] ^ 0x40);
+    EXPECT_FALSE(candela::DecodeUndoRecord(changed)) << at;
+  }
+  // Values no post records, even with a right check value.
+  candela::UndoRecord odd = SampleRecord();
+  odd.number = 0;
+  EXPECT_FALSE(candela::DecodeUndoRecord(EncodeUndoRecord(odd)));
+  odd = SampleRecord();
+  odd.textTail = "";
+  EXPECT_FALSE(candela::DecodeUndoRecord(EncodeUndoRecord(odd)));
+}
+
+std::string Record(int number) {
+  std::string record(128, '\0');
+  record[1] = static_cast<char>(number & 0xFF);
+  record[2] = static_cast<char>(number >> 8);
+  return record;
+}
+
+// A board with one area (last number 41, its text file ending in 1Ah) and
+// the program's directory.
+struct JournalBoard {
+  testing_support::TempDir root;
+  fs::path area = root / "AREA";
+  fs::path program = root / "PVK";
+  float messageNumber = 0;
+  JournalBoard() {
+    fs::create_directories(area / "GTMSGS");
+    fs::create_directories(program);
+    WriteBytes(area / "MESSAGE.CTL", Record(40) + Record(41));
+    WriteBytes(area / "GTMSGS" / "00005.MES", "\x18SOM0\r\nAn earlier message\r\n\x1A");
+  }
+
+  // A post in a child process that stops, as a killed run does, once its
+  // header is written; then what more is given.
+  void KilledPost(const std::function<void()>& thenAlso = {}) {
+    platform::StopTicker();
+    pid_t child = ::fork();
+    if (child == 0) {
+      try {
+        candela::StartPostJournal(program.string());
+        candela::NewMessage message =
+            candela::AddMessageHeader(messageNumber, "Jane Citizen", area.string(), "Sam Sysop",
+                                      "Happy Birthday", "12-21-94", "", '\x04', '\x01');
+        if (thenAlso) thenAlso();
+        ::_exit(0);  // killed: the message is never finished nor rolled back
+      } catch (...) {
+        ::_exit(2);
+      }
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+};
+
+TEST(PostJournal, AKilledPostIsTakenOutByTheNextRun) {
+  struct Case {
+    const char* name;
+    std::function<void(JournalBoard&)> thenAlso;
+  } cases[] = {
+      {"after its header", {}},
+      {"after its text",
+       [](JournalBoard& b) {
+         std::string text = ReadBytes(b.area / "GTMSGS" / "00005.MES");
+         WriteBytes(b.area / "GTMSGS" / "00005.MES",
+                    text.substr(0, text.size() - 1) + "\x18SOM1\r\nThe greeting\r\n");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::PinMoment(1994, 12, 21, 9, 5);
+    JournalBoard board;
+    const auto before = Snapshot(board.area);
+    board.KilledPost(c.thenAlso ? std::function<void()>([&] { c.thenAlso(board); })
+                                : std::function<void()>());
+    ASSERT_EQ(fs::file_size(board.area / "MESSAGE.CTL"), 3u * 128);
+    ASSERT_GT(fs::file_size(board.program / candela::kUndoFileName), 0u);
+
+    EXPECT_EQ(
+        candela::StartPostJournal(board.program.string()),
+        "an unfinished post to " + board.area.string() + " (message #42) was taken out again");
+    EXPECT_EQ(Snapshot(board.area), before);
+    EXPECT_EQ(fs::file_size(board.program / candela::kUndoFileName), 0u);
+    candela::FinishPostJournal();
+    EXPECT_FALSE(fs::exists(board.program / candela::kUndoFileName));
+  }
+}
+
+TEST(PostJournal, AnAreaPostedToSinceIsLeftAsItIs) {
+  testing_support::PinMoment(1994, 12, 21, 9, 5);
+  JournalBoard board;
+  board.KilledPost();
+  // Another poster numbered on past the half-made post.
+  WriteBytes(board.area / "MESSAGE.CTL", ReadBytes(board.area / "MESSAGE.CTL") + Record(43));
+  const auto after = Snapshot(board.area);
+  EXPECT_EQ(candela::StartPostJournal(board.program.string()),
+            "an unfinished post to " + board.area.string() +
+                " (message #42) was left as it is: the area has changed since");
+  EXPECT_EQ(Snapshot(board.area), after);
+  candela::ClosePostJournal();
+}
+
+TEST(PostJournal, ARecordWithoutAWriteOrCutShortChangesNothing) {
+  testing_support::PinMoment(1994, 12, 21, 9, 5);
+  JournalBoard board;
+  const auto before = Snapshot(board.area);
+  candela::UndoRecord record;
+  record.area = board.area.string();
+  record.number = 42;
+  record.controlLength = record.recordOffset = 256;
+  record.header = Record(42);
+  record.textFileExisted = true;
+  record.textLength = static_cast<std::int64_t>(fs::file_size(board.area / "GTMSGS" / "00005.MES"));
+  record.textStart = record.textLength - 1;
+  record.textTail = "\x1A";
+  const std::string bytes = candela::EncodeUndoRecord(record);
+  WriteBytes(board.program / candela::kUndoFileName, bytes);
+  EXPECT_EQ(candela::StartPostJournal(board.program.string()),
+            "an unfinished post to " + board.area.string() +
+                " (message #42) had not begun: nothing to put back");
+  candela::ClosePostJournal();
+  WriteBytes(board.program / candela::kUndoFileName, bytes.substr(0, bytes.size() / 2));
+  EXPECT_EQ(candela::StartPostJournal(board.program.string()), "");
+  EXPECT_EQ(Snapshot(board.area), before);
+  candela::ClosePostJournal();
+  EXPECT_FALSE(fs::exists(board.program / candela::kUndoFileName));
+}
+
+TEST(PostJournal, AWholePostLeavesNoRecord) {
+  testing_support::PinMoment(1994, 12, 21, 9, 5);
+  JournalBoard board;
+  EXPECT_EQ(candela::StartPostJournal(board.program.string()), "");
+  candela::NewMessage message =
+      candela::AddMessageHeader(board.messageNumber, "Jane Citizen", board.area.string(),
+                                "Sam Sysop", "Happy Birthday", "12-21-94", "", '\x04', '\x01');
+  EXPECT_GT(fs::file_size(board.program / candela::kUndoFileName), 0u);
+  candela::WriteGreetingMessage(board.area.string(), message, candela::kVersionText,
+                                "Wednesday, 21st December 1994", "The Test Board");
+  EXPECT_EQ(fs::file_size(board.program / candela::kUndoFileName), 0u);
+  candela::FinishPostJournal();
+  EXPECT_FALSE(fs::exists(board.program / candela::kUndoFileName));
+  EXPECT_EQ(fs::file_size(board.area / "MESSAGE.CTL"), 3u * 128);
+}
+
+}  // namespace
