@@ -1,5 +1,6 @@
 #include "messages/post_journal.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -151,13 +152,21 @@ void JournalPostDone() {
 void FinishPostJournal() {
   Journal& journal = TheJournal();
   if (!journal.started) return;
-  for (const std::string& path : journal.written) {
-    try {
-      platform::SyncPath(path);
-    } catch (const platform::FatalError& error) {
-      // A text file that a failed post made and took away again.
-      if (!Missing(error)) throw;
+  // A few dozen files at a time: the system writes each group's files out
+  // together, and the syncs that follow mostly find them written.
+  constexpr std::size_t kFilesAtATime = 64;
+  for (std::size_t first = 0; first < journal.written.size(); first += kFilesAtATime) {
+    std::vector<platform::File> files;
+    for (std::size_t i = first; i < std::min(first + kFilesAtATime, journal.written.size()); ++i) {
+      try {
+        files.push_back(platform::OpenFile(journal.written[i], platform::OpenMode::kReadOwn));
+      } catch (const platform::FatalError& error) {
+        // A text file that a failed post made and took away again.
+        if (!Missing(error)) throw;
+      }
     }
+    for (const platform::File& file : files) platform::StartWriteOut(file);
+    for (const platform::File& file : files) platform::SyncFile(file);
   }
   journal.written.clear();
   ClosePostJournal();

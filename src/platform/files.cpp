@@ -269,12 +269,6 @@ bool LockDirectory(const std::string& dosDir, File& held) {
   return true;
 }
 
-void SyncPath(const std::string& dosPath) {
-  File file = OpenFile(dosPath, OpenMode::kReadOwn);
-  SyncFile(file);
-  CloseFile(file);
-}
-
 TextReader OpenTextReader(const std::string& dosPath, OpenMode mode) {
   TextReader reader;
   reader.file = OpenFile(dosPath, mode);

@@ -75,8 +75,9 @@ void WriteAt(const File& file, std::int64_t offset, const std::string& bytes);
 void Truncate(const File& file, std::int64_t length);
 void SyncFile(const File& file);
 
-// Makes a file that the run wrote durable (opened again, never through a link).
-void SyncPath(const std::string& dosPath);
+// Asks the system to begin writing the file's data out, without waiting: a
+// SyncFile of several files after it costs little more than one.
+void StartWriteOut(const File& file);
 
 // An advisory write lock on the whole file, held until the file is closed.
 // While it waits for another holder, a signal ends the wait (Interrupted);

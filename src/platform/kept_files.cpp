@@ -1,6 +1,6 @@
 // What a run that keeps files open from one use to the next needs: letting a
 // lock go without closing the file, and telling whether a path still names
-// the file that is open.
+// the file that is open; and writing many files out at once.
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -35,6 +35,15 @@ bool SameFile(const File& a, const File& b) {
   if (::fstat(a.fd, &first) != 0) ThrowErrno(errno, a.path);
   if (::fstat(b.fd, &second) != 0) ThrowErrno(errno, b.path);
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+void StartWriteOut(const File& file) {
+#ifdef __linux__
+  // Only a hint: the sync that follows reports any error.
+  ::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)file;
+#endif
 }
 
 }  // namespace platform
