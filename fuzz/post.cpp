@@ -91,15 +91,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What must happen, worked out from the formats alone.
   std::string expectedError;
   int number = 0;
-  if (!control) {
+  if (control && Records(control->size()) > 0)
+    number = NumberAt(*control, Records(control->size()) - 1) + 1;
+  // A listing's table is read before its header is added.
+  if (listing && !table) {
+    expectedError = "File not found";
+  } else if (!control) {
     expectedError = "File not found";
   } else if (Records(control->size()) == 0) {
     expectedError = "Bad record number";
-  } else {
-    number = NumberAt(*control, Records(control->size()) - 1) + 1;
-    if (number < 1 || number > 32767) expectedError = "Overflow";
+  } else if (number < 1 || number > 32767) {
+    expectedError = "Overflow";
   }
-  if (expectedError.empty() && listing && !table) expectedError = "File not found";
   // The names as the files are stored; the program asks for upper case.
   const std::string controlName = what & 16 ? "message.ctl" : "MESSAGE.CTL";
   const std::string textDir = what & 32 ? "gtmsgs" : "GTMSGS";

@@ -2,6 +2,7 @@
 // on them, who would be greeted on the day, and what the scan notes.
 #include <gtest/gtest.h>
 
+#include "birthdays/greeting_rule.h"
 #include "birthdays/scan.h"
 #include "birthdays/upcoming.h"
 #include "board_fixture.h"
@@ -102,7 +103,8 @@ TEST(Upcoming, GreetedOnADayAsTheScanWouldGreetOnIt) {
   for (const Case& c : cases) {
     candela::UserRecord record{"JANE", "JANE", c.activity, "Perth", c.level, "19700322"};
     onTheDay.filter = c.filter;
-    EXPECT_EQ(candela::GreetedOn(record, c.filter, day), c.greeted) << c.activity << c.level;
+    EXPECT_EQ(candela::GreetedOn(record, c.filter, day.activityText), c.greeted)
+        << c.activity << c.level;
     EXPECT_EQ(candela::ExamineRecord(record, onTheDay).greeted, c.greeted) << c.activity << c.level;
   }
 }
@@ -112,8 +114,8 @@ TEST(Upcoming, GreetedOnADayAsTheScanWouldGreetOnIt) {
 TEST(Upcoming, ActivityCountsFromTheComingDay) {
   candela::UpcomingScan scan = candela::StartUpcomingScan(1996, 3, 15, 21, "ALL");
   candela::UserRecord record{"JANE", "JANE", "19950927", "", "20", ""};
-  EXPECT_TRUE(candela::GreetedOn(record, "ALL", scan.days[6]));
-  EXPECT_FALSE(candela::GreetedOn(record, "ALL", scan.days[20]));
+  EXPECT_TRUE(candela::GreetedOn(record, "ALL", scan.days[6].activityText));
+  EXPECT_FALSE(candela::GreetedOn(record, "ALL", scan.days[20].activityText));
 }
 
 TEST(Upcoming, NotesOnlyGreetedUsersOfTheWindowInFileOrder) {

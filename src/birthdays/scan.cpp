@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "birthdays/greeting_rule.h"
 #include "birthdays/upcoming.h"
 #include "birthdays/user_file.h"
 #include "messages/open_areas.h"
@@ -28,18 +29,12 @@ namespace candela {
 
 namespace {
 
-constexpr int kActivityDaysAllowed = 182;
-
 std::string Left(const std::string& text, std::size_t n) {
   return text.substr(0, n);
 }
 
 std::string Right(const std::string& text, std::size_t n) {
   return text.size() <= n ? text : text.substr(text.size() - n);
-}
-
-std::string Mid(const std::string& text, std::size_t from, std::size_t n) {
-  return from > text.size() ? "" : text.substr(from, n);
 }
 
 // The birthday test: the last four characters of the birth date, trimmed,
@@ -66,11 +61,6 @@ std::string CityText(const std::string& city) {
   std::string text = city;
   toolkit::StripChars(text, std::string("1234567890,.") + '\0');
   return Trim(text).empty() ? "Not Available" : text;
-}
-
-// DD/MM/YYYY from YYYYMMDD, taken at the same positions whatever the length.
-std::string ActivityText(const std::string& date) {
-  return Right(date, 2) + "/" + Mid(date, 4, 2) + "/" + Left(date, 4);
 }
 
 std::string TableLine(const std::string& name, const std::string& city, const std::string& age,
@@ -237,10 +227,7 @@ RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
   std::string age = AgeText(today.year + today.month + today.day, record.birthDate);
   std::string city = CityText(record.city);
   std::string todayText = today.day + "-" + today.month + "-" + std::to_string(today.activityYear);
-  std::uint32_t activityDays = DaysBetween(ActivityText(record.activityDate), todayText);
-  bool levelMatch =
-      today.filter == "ALL" || FindPattern(1, today.filter, Trim(record.accessLevel)) > 0;
-  outcome.greeted = levelMatch && activityDays <= kActivityDaysAllowed;
+  outcome.greeted = GreetedOn(record, today.filter, todayText);
   outcome.tableLine = platform::ControlsAsQuestionMarks(
       TableLine(record.name, city, age, record.accessLevel, outcome.greeted ? "Y" : "N"));
   if (outcome.greeted) outcome.name = Trim(record.name);

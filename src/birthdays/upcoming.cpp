@@ -3,15 +3,14 @@
 
 #include <string_view>
 
-#include "text/daytime.h"
-#include "text/mixed.h"
+#include "birthdays/greeting_rule.h"
 #include "text/trim.h"
+#include "toolkit/digits.h"
 
 namespace candela {
 
 namespace {
 
-constexpr int kActivityDaysAllowed = 182;
 // The years whose days have a date in words.
 constexpr int kFirstNamedYear = 1980, kLastNamedYear = 2099;
 
@@ -22,20 +21,6 @@ bool LeapYear(int year) {
 int DaysInMonth(int month, int year) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return kDays[month - 1] + (month == 2 && LeapYear(year) ? 1 : 0);
-}
-
-std::string TwoDigits(int n) {
-  return std::string{static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
-}
-
-// DD/MM/YYYY from YYYYMMDD, taken at the same positions whatever the length,
-// as today's activity test takes it.
-std::string ActivityText(const std::string& date) {
-  auto piece = [&date](std::size_t from, std::size_t n) {
-    return from > date.size() ? std::string() : date.substr(from, n);
-  };
-  std::size_t size = date.size();
-  return piece(size < 2 ? 0 : size - 2, 2) + "/" + piece(4, 2) + "/" + piece(0, 4);
 }
 
 bool Digit(char c) {
@@ -56,7 +41,8 @@ std::vector<ComingDay> ComingDays(int year, int month, int day, int count) {
       }
     }
     days.push_back(
-        {year, month, day, TwoDigits(day) + "-" + TwoDigits(month) + "-" + std::to_string(year)});
+        {year, month, day,
+         toolkit::TwoDigits(day) + "-" + toolkit::TwoDigits(month) + "-" + std::to_string(year)});
   }
   return days;
 }
@@ -91,17 +77,12 @@ int ComingOffset(const UpcomingScan& scan, const std::string& birthDate) {
   return scan.offsetOfMonthDay[static_cast<std::size_t>(month * 100 + day)];
 }
 
-bool GreetedOn(const UserRecord& record, const std::string& filter, const ComingDay& day) {
-  bool levelMatch = filter == "ALL" || FindPattern(1, filter, Trim(record.accessLevel)) > 0;
-  return levelMatch &&
-         DaysBetween(ActivityText(record.activityDate), day.activityText) <= kActivityDaysAllowed;
-}
-
 void NoteComingBirthday(UpcomingScan& scan, const char* bytes, const std::string& birthDate) {
   int offset = ComingOffset(scan, birthDate);
   if (offset == 0) return;
   DecodeUserRecord(bytes, scan.record);
-  if (!GreetedOn(scan.record, scan.filter, scan.days[static_cast<std::size_t>(offset - 1)])) {
+  if (!GreetedOn(scan.record, scan.filter,
+                 scan.days[static_cast<std::size_t>(offset - 1)].activityText)) {
     return;
   }
   scan.found.push_back({offset, Trim(scan.record.name)});

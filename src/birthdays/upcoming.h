@@ -48,10 +48,6 @@ UpcomingScan StartUpcomingScan(int year, int month, int day, int count, const st
 // because only a leap year's window holds that day.
 int ComingOffset(const UpcomingScan& scan, const std::string& birthDate);
 
-// Whether the user would be greeted on that day if the activity stayed as it
-// is: the greeting filter, and activity within 182 days of that day.
-bool GreetedOn(const UserRecord& record, const std::string& filter, const ComingDay& day);
-
 // The scan's hook for each record, given its bytes and its decoded birth
 // date: the full record is decoded only for a birthday in the window.
 void NoteComingBirthday(UpcomingScan& scan, const char* bytes, const std::string& birthDate);

@@ -1,0 +1,25 @@
+// Who is greeted on a day: the greeting filter and recent activity, the one
+// rule of today's scan and of the coming days.
+#pragma once
+
+#include <string>
+
+#include "birthdays/user_file.h"
+
+namespace candela {
+
+// The most days between the activity date and the day that still let a user be greeted.
+inline constexpr int kActivityDaysAllowed = 182;
+
+// DD/MM/YYYY from the activity date's YYYYMMDD, taken at the same positions
+// whatever its length.
+std::string ActivityText(const std::string& activityDate);
+
+// The filter "ALL" (in capitals) greets every level; any other filter is a
+// text in which the level, trimmed, must be found as a pattern.
+bool LevelMatches(const std::string& filter, const std::string& accessLevel);
+
+// Whether the user is greeted on the day given as DD-MM-YYYY.
+bool GreetedOn(const UserRecord& record, const std::string& filter, const std::string& dayText);
+
+}  // namespace candela
