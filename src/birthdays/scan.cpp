@@ -41,7 +41,14 @@ std::string Right(const std::string& text, std::size_t n) {
 // against today's month and day, trimmed. Asked of every record, so it makes
 // no string.
 bool BirthdayToday(std::string_view lastOfBirthDate, std::string_view monthDay) {
-  return TrimmedView(lastOfBirthDate) == monthDay;
+  std::string_view last = TrimmedView(lastOfBirthDate);
+  // At most four bytes, compared here: a library call for them costs more
+  // than the rest of the test.
+  if (last.size() != monthDay.size()) return false;
+  for (std::size_t i = 0; i < last.size(); ++i) {
+    if (last[i] != monthDay[i]) return false;
+  }
+  return true;
 }
 
 bool BirthdayToday(const std::string& birthDate, std::string_view monthDay) {
