@@ -48,6 +48,9 @@ class Board:
     def restore(self):
         shutil.rmtree(self.msgs)
         shutil.copytree(self.pristine, self.msgs, symlinks=True)
+        # On disk before the run: its syncs at the end are to write out what
+        # it wrote, not the copy just made.
+        os.sync()
 
 
 class Run:
