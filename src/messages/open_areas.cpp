@@ -96,11 +96,18 @@ OpenArea& LockArea(const std::string& area) {
     open.lockedAtMs = platform::MonotonicMs();
     // Locked, the file must still be the area's: one that was replaced or
     // removed meanwhile is opened again by its path.
-    if (platform::StillNamedBy(open.control, open.controlHostPath, open.controlLength)) break;
-    if (tries == 2) {
-      open.controlLength = platform::FileLength(open.control);
-      break;
+    bool same = false;
+    try {
+      same = platform::StillNamedBy(open.control, open.controlHostPath, open.controlLength);
+      if (!same && tries == 2) {
+        open.controlLength = platform::FileLength(open.control);
+        same = true;
+      }
+    } catch (...) {
+      ReleaseOne(open);
+      throw;
     }
+    if (same) break;
     CloseArea(open);
   }
   open.lastNumberKnown = false;

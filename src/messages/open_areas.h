@@ -9,6 +9,7 @@
 // post to the next for at most about 50 ms, and then what those posts wrote
 // is known without reading it again. Under each fresh lock the files are
 // checked to be the ones their paths name, and their lengths read again.
+// One post at a time: opening another area lets every kept lock go first.
 #pragma once
 
 #include <cstdint>
