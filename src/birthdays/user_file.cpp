@@ -61,7 +61,7 @@ void AssignFieldText(std::string& out, const char* field, int width) {
 // Reads record n and the records after it, up to a block's worth and no
 // further than the whole records counted at open (at least record n itself).
 void ReadBlock(UserFile& users, std::int64_t n) {
-  if (!users.block) users.block = std::make_unique<UserFileBlock>();
+  if (!users.block) users.block = std::make_unique_for_overwrite<UserFileBlock>();
   std::int64_t records =
       std::clamp<std::int64_t>(UserRecordCount(users) - n + 1, 1, kUserRecordsPerRead);
   std::size_t size = static_cast<std::size_t>(records) * kUserRecordSize;
