@@ -21,11 +21,19 @@ namespace platform {
 
 namespace {
 
-std::string ParentOf(const std::string& hostPath) {
-  std::size_t slash = hostPath.find_last_of('/');
+// The host directory that a DOS path's last name stands in. Only the
+// directory is looked up: the name, which an error just said is missing,
+// needs no search among the directory's entries.
+std::string HostParentOf(const std::string& dosPath) {
+  std::string path = dosPath;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
-  return hostPath.substr(0, slash);
+  return HostPath(path.substr(0, slash));
 }
 
 }  // namespace
@@ -38,7 +46,7 @@ void ThrowErrno(int err, const std::string& path) {
   switch (err) {
     case ENOENT: {
       struct stat st {};
-      std::string parent = ParentOf(HostPath(path));
+      std::string parent = HostParentOf(path);
       bool dirThere = ::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
       ThrowFatal(dirThere ? "File not found" : "Path not found", path);
     }
