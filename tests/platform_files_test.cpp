@@ -55,6 +55,19 @@ TEST(HostPath, BackslashesAndLetterCaseAreMappedToTheHost) {
       std::filesystem::exists(dir / "Msgs" / "message.ctl"));  // the existing name is reused
 }
 
+// A directory is looked up once; one that has gone since is looked for again.
+TEST(HostPath, ADirectoryMadeAgainUnderAnotherCaseIsFoundAgain) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "Msgs");
+  std::string base = dir.str();
+  EXPECT_EQ(platform::HostPath(base + "\\MSGS\\New.Txt"), base + "/Msgs/New.Txt");
+  std::filesystem::remove(dir / "Msgs");
+  std::filesystem::create_directories(dir / "msgs");
+  EXPECT_EQ(platform::HostPath(base + "\\MSGS\\New.Txt"), base + "/msgs/New.Txt");
+  std::filesystem::remove(dir / "msgs");
+  EXPECT_EQ(platform::HostPath(base + "\\MSGS\\New.Txt"), base + "/MSGS/New.Txt");
+}
+
 TEST(TextLines, DosAndUnixLineEndsAndTheCtrlZEnd) {
   TempDir dir;
   struct Case {

@@ -31,11 +31,12 @@ bool Exists(const std::string& hostPath) {
   return ::lstat(hostPath.c_str(), &st) == 0;
 }
 
-// The entry of dir whose name equals name but for letter case, or name itself.
-std::string FindEntry(const std::string& dir, const std::string& name) {
+// The entry of dir whose name equals name but for letter case, or name
+// itself; false when dir cannot be read.
+bool FindEntry(const std::string& dir, const std::string& name, std::string& found) {
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return name;
-  std::string found = name;
+  found = name;
+  if (!d) return false;
   while (dirent* entry = ::readdir(d)) {
     if (SameIgnoringCase(name, entry->d_name)) {
       found = entry->d_name;
@@ -43,6 +44,12 @@ std::string FindEntry(const std::string& dir, const std::string& name) {
     }
   }
   ::closedir(d);
+  return true;
+}
+
+std::string FindEntry(const std::string& dir, const std::string& name) {
+  std::string found;
+  FindEntry(dir, name, found);
   return found;
 }
 
@@ -60,6 +67,13 @@ FoundDirectories& TheFoundDirectories() {
 }
 
 std::string Walk(const std::string& path);
+
+// Whether the directory was kept as found.
+bool ForgetDirectory(const std::string& path) {
+  FoundDirectories& found = TheFoundDirectories();
+  std::lock_guard hold(found.lock);
+  return found.hostPaths.erase(path) > 0;
+}
 
 // The host path of a directory, looked up once.
 std::string FoundDirectory(const std::string& path) {
@@ -129,14 +143,21 @@ std::string HostPath(const std::string& dosPath) {
   if (slash == std::string::npos || slash == 0) return Walk(path);
   const std::string parent = path.substr(0, slash);
   const std::string name = path.substr(slash + 1);
-  const std::string dir = FoundDirectory(parent);
-  std::string candidate = dir + "/" + name;
-  // A directory found as written gives the path already tried.
-  if (name == "." || name == ".." || (dir != parent && Exists(candidate))) return candidate;
-  struct stat st {};
-  // A directory that is not there: the name stays as written.
-  if (dir != parent && (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) return candidate;
-  return dir + "/" + FindEntry(dir, name);
+  std::string dir = FoundDirectory(parent);
+  if (name == "." || name == "..") return dir + "/" + name;
+  for (bool again = false;; again = true) {
+    // A directory found as written gives the path already tried.
+    if (dir != parent && Exists(dir + "/" + name)) return dir + "/" + name;
+    std::string found;
+    if (FindEntry(dir, name, found)) return dir + "/" + found;
+    // The directory is not there: the name stays as written, unless the
+    // directory was found before and has gone since; then it is looked for
+    // once more.
+    if (again || !ForgetDirectory(parent)) return dir + "/" + name;
+    const std::string fresh = FoundDirectory(parent);
+    if (fresh == dir) return dir + "/" + name;
+    dir = fresh;
+  }
 }
 
 std::string ShownPath(const std::string& dosPath) {
