@@ -63,6 +63,35 @@ TEST(UndoRecord, ARecordCutShortOrChangedIsNone) {
     changed[at] = static_cast<char>(changed[at] ^ 0x40);
     EXPECT_FALSE(candela::DecodeUndoRecord(changed)) << at;
   }
+  // A clear spoils the check value and leaves the rest, so a later record
+  // stands before or over what is left of the earlier one: written whole it
+  // reads as itself; cut anywhere while it is written, as nothing, and never
+  // as the finished earlier post.
+  candela::UndoRecord shorter = SampleRecord();
+  shorter.area = "C:\\A";
+  const std::string newer = EncodeUndoRecord(shorter);
+  std::string spoilt = bytes;
+  for (std::size_t at = spoilt.size() - candela::kUndoCheckSize; at < spoilt.size(); ++at)
+    spoilt[at] = static_cast<char>(~spoilt[at]);
+  ASSERT_LT(newer.size(), spoilt.size());
+  EXPECT_FALSE(candela::DecodeUndoRecord(spoilt));
+  std::optional<candela::UndoRecord> over =
+      candela::DecodeUndoRecord(newer + spoilt.substr(newer.size()));
+  ASSERT_TRUE(over);
+  EXPECT_EQ(over->area, "C:\\A");
+  for (std::size_t size = 0; size < newer.size(); ++size)
+    EXPECT_FALSE(candela::DecodeUndoRecord(newer.substr(0, size) + spoilt.substr(size))) << size;
+  // And a longer record cut short over a shorter, spoilt one.
+  std::string shortSpoilt = newer;
+  for (std::size_t at = shortSpoilt.size() - candela::kUndoCheckSize; at < shortSpoilt.size(); ++at)
+    shortSpoilt[at] = static_cast<char>(~shortSpoilt[at]);
+  for (std::size_t size = 0; size < bytes.size(); ++size) {
+    std::string mixed = bytes.substr(0, size);
+    if (size < shortSpoilt.size()) mixed += shortSpoilt.substr(size);
+    EXPECT_FALSE(candela::DecodeUndoRecord(mixed)) << size;
+  }
+  EXPECT_TRUE(candela::DecodeUndoRecord(
+      bytes + shortSpoilt.substr(std::min(bytes.size(), shortSpoilt.size()))));
   // Values no post records, even with a right check value.
   candela::UndoRecord odd = SampleRecord();
   odd.number = 0;
@@ -200,7 +229,10 @@ TEST(PostJournal, AWholePostLeavesNoRecord) {
   EXPECT_GT(fs::file_size(board.program / candela::kUndoFileName), 0u);
   candela::WriteGreetingMessage(board.area.string(), message, candela::kVersionText,
                                 "Wednesday, 21st December 1994", "The Test Board");
-  EXPECT_EQ(fs::file_size(board.program / candela::kUndoFileName), 0u);
+  // The record is spoilt, not given back: no record is left to put back.
+  EXPECT_FALSE(candela::DecodeUndoRecord(
+      testing_support::ReadBytes(board.program / candela::kUndoFileName)));
+  EXPECT_FALSE(candela::FindUnfinishedPost(board.program.string()));
   candela::FinishPostJournal();
   EXPECT_FALSE(fs::exists(board.program / candela::kUndoFileName));
   EXPECT_EQ(fs::file_size(board.area / "MESSAGE.CTL"), 3u * 128);

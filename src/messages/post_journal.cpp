@@ -19,6 +19,9 @@ struct Journal {
   std::string path;      // the journal file, a DOS path
   platform::File file;   // open once a record was found or written
   bool pending = false;  // a record is written and not yet cleared
+  // Where the pending record's check value stands, and the bytes that spoil it.
+  std::int64_t checkAt = 0;
+  std::string spoiltCheck;
   // The message files written, in the order first written.
   std::vector<std::string> written;
   std::unordered_set<std::string> known;
@@ -136,7 +139,11 @@ void JournalBeforePost(const UndoRecord& record) {
   if (!journal.started) return;
   if (journal.file.fd < 0)
     journal.file = platform::OpenFile(journal.path, platform::OpenMode::kAppendCreate);
-  platform::WriteAt(journal.file, 0, EncodeUndoRecord(record));
+  const std::string bytes = EncodeUndoRecord(record);
+  platform::WriteAt(journal.file, 0, bytes);
+  journal.checkAt = static_cast<std::int64_t>(bytes.size() - kUndoCheckSize);
+  journal.spoiltCheck = bytes.substr(bytes.size() - kUndoCheckSize);
+  for (char& c : journal.spoiltCheck) c = static_cast<char>(~c);
   journal.pending = true;
   Remember(journal, ControlFilePath(record.area));
   Remember(journal, TextFilePath(record.area, TextFileName(record.number)));
@@ -145,29 +152,25 @@ void JournalBeforePost(const UndoRecord& record) {
 void JournalPostDone() {
   Journal& journal = TheJournal();
   if (!journal.pending) return;
-  platform::Truncate(journal.file, 0);
+  // Spoiling the record's check value clears it, for far less than giving
+  // the file's blocks back after every post. The check, not the first
+  // bytes: the next record's first bytes are the same, and a kill half-way
+  // through writing them must not bring this finished post's record back.
+  platform::WriteAt(journal.file, journal.checkAt, journal.spoiltCheck);
   journal.pending = false;
 }
 
 void FinishPostJournal() {
   Journal& journal = TheJournal();
   if (!journal.started) return;
-  // A few dozen files at a time: the system writes each group's files out
-  // together, and the syncs that follow mostly find them written.
-  constexpr std::size_t kFilesAtATime = 64;
-  for (std::size_t first = 0; first < journal.written.size(); first += kFilesAtATime) {
-    std::vector<platform::File> files;
-    for (std::size_t i = first; i < std::min(first + kFilesAtATime, journal.written.size()); ++i) {
-      try {
-        files.push_back(platform::OpenFile(journal.written[i], platform::OpenMode::kReadOwn));
-      } catch (const platform::FatalError& error) {
-        // A text file that a failed post made and took away again.
-        if (!Missing(error)) throw;
-      }
-    }
-    for (const platform::File& file : files) platform::StartWriteOut(file);
-    for (const platform::File& file : files) platform::SyncFile(file);
+  // One sync of each file system that holds a message file written: a
+  // hundred text files cost no more than one.
+  std::vector<std::string> dirs;
+  for (const std::string& path : journal.written) {
+    const std::string dir = path.substr(0, path.find_last_of('\\'));
+    if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
   }
+  platform::SyncFileSystemsOf(dirs);
   journal.written.clear();
   ClosePostJournal();
 }

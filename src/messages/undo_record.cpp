@@ -24,7 +24,7 @@ constexpr std::size_t kAreaSizeAt = 184;
 constexpr std::size_t kControlTailSizeAt = 188;
 constexpr std::size_t kTextTailSizeAt = 192;
 constexpr std::size_t kTextsAt = 196;
-constexpr std::size_t kCheckSize = 8;
+constexpr std::size_t kCheckSize = kUndoCheckSize;
 constexpr std::size_t kLargestArea = 1 << 16;
 
 void Put(std::string& bytes, std::size_t at, std::uint64_t value, int width) {
@@ -75,8 +75,11 @@ std::string EncodeUndoRecord(const UndoRecord& record) {
 std::optional<UndoRecord> DecodeUndoRecord(const std::string& bytes) {
   if (bytes.size() < kTextsAt + kCheckSize) return std::nullopt;
   if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return std::nullopt;
+  // The record says its own size: a clear spoils its check value rather than
+  // give the file's blocks back, so a shorter record may stand before the
+  // rest of a longer earlier one.
   const std::uint64_t size = Get(bytes, kSizeAt, 4);
-  if (size != bytes.size()) return std::nullopt;
+  if (size < kTextsAt + kCheckSize || size > bytes.size()) return std::nullopt;
   if (Get(bytes, size - kCheckSize, 8) != Check(bytes, size - kCheckSize)) return std::nullopt;
   const std::uint64_t areaSize = Get(bytes, kAreaSizeAt, 4);
   const std::uint64_t controlTailSize = Get(bytes, kControlTailSizeAt, 4);

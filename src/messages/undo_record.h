@@ -29,12 +29,16 @@ struct UndoRecord {
 // record's length of the end.
 inline constexpr std::size_t kLargestUndoTail = 128;
 
+// A record ends with a check value of this many bytes over all before it.
+inline constexpr std::size_t kUndoCheckSize = 8;
+
 // The bytes of a record: a fixed part at fixed offsets (numbers least
 // significant byte first), the three texts, and a check value over all of it.
 std::string EncodeUndoRecord(const UndoRecord& record);
-// The record, or nothing when the bytes are not a whole, valid record (an
-// empty file, or a record cut short while it was written: its post had not
-// begun to write).
+// The record, or nothing when the bytes do not begin with a whole, valid
+// record (an empty file, a record cleared by spoiling its check value, or one
+// cut short while it was written: its post had not begun to write). Bytes
+// after the record's end are not looked at.
 std::optional<UndoRecord> DecodeUndoRecord(const std::string& bytes);
 
 }  // namespace candela

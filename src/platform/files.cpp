@@ -233,10 +233,6 @@ void Truncate(const File& file, std::int64_t length) {
   if (::ftruncate(file.fd, length) != 0) ThrowErrno(errno, file.path);
 }
 
-void SyncFile(const File& file) {
-  if (::fsync(file.fd) != 0 && errno != EINVAL && errno != EROFS) ThrowErrno(errno, file.path);
-}
-
 void LockFile(const File& file) {
   struct flock lock {};
   lock.l_type = F_WRLCK;

@@ -79,6 +79,11 @@ void SyncFile(const File& file);
 // SyncFile of several files after it costs little more than one.
 void StartWriteOut(const File& file);
 
+// Makes everything written to the file systems that hold these directories
+// durable: one sync of each file system, however many files were written
+// there. A directory that is gone is passed over.
+void SyncFileSystemsOf(const std::vector<std::string>& dosDirs);
+
 // An advisory write lock on the whole file, held until the file is closed.
 // While it waits for another holder, a signal ends the wait (Interrupted);
 // after Controls::lockWaitMs it ends with "Permission denied".
