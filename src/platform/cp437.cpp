@@ -37,11 +37,27 @@ std::string Cp437ToUtf8(const std::string& cp437) {
   return out;
 }
 
-std::string ControlsAsQuestionMarks(std::string text) {
+namespace {
+
+// The one filter: every byte that the test picks becomes "?".
+template <typename Picked>
+std::string QuestionMarksFor(std::string text, Picked picked) {
   for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    if (picked(static_cast<unsigned char>(c))) c = '?';
   }
   return text;
+}
+
+}  // namespace
+
+std::string ControlsAsQuestionMarks(std::string text) {
+  return QuestionMarksFor(std::move(text), [](unsigned char c) { return c < 0x20; });
+}
+
+std::string TerminalSafe(std::string text, bool keepLineFeeds) {
+  return QuestionMarksFor(std::move(text), [keepLineFeeds](unsigned char c) {
+    return (c < 0x20 && !(keepLineFeeds && c == '\n')) || c == 0x7F;
+  });
 }
 
 }  // namespace platform

@@ -15,5 +15,8 @@ std::string Cp437ToUtf8(const std::string& cp437);
 // from outside must never break a line, end a file (1Ah) or forge a
 // message's opening line (18h) where it is written.
 std::string ControlsAsQuestionMarks(std::string text);
+// The same for text bound for a terminal, where DEL goes as "?" too; line
+// feeds are kept when asked for.
+std::string TerminalSafe(std::string text, bool keepLineFeeds = false);
 
 }  // namespace platform

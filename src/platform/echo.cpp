@@ -51,11 +51,7 @@ void EchoError(const std::string& cp437) {
 namespace {
 
 void Report(const std::string& text, bool later) {
-  // DEL too, since the line goes to a terminal.
-  std::string line = ControlsAsQuestionMarks(text);
-  for (char& c : line) {
-    if (c == '\x7F') c = '?';
-  }
+  std::string line = TerminalSafe(text);
   Controls& controls = TheControls();
   if (controls.mode == ConsoleMode::kMemory) {
     controls.echoedErrors.push_back(line);

@@ -2,29 +2,17 @@
 
 #include <unistd.h>
 
+#include "platform/cp437.h"
 #include "platform/output.h"
 
 namespace platform {
 
-namespace {
-
-std::string Tame(const std::string& text) {
-  std::string tame = text;
-  for (char& c : tame) {
-    auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) c = '?';
-  }
-  return tame;
-}
-
-}  // namespace
-
 void WritePlainOutput(const std::string& text) {
-  WriteAll(STDOUT_FILENO, Tame(text));
+  WriteAll(STDOUT_FILENO, TerminalSafe(text, true));
 }
 
 void WritePlainError(const std::string& text) {
-  WriteAll(STDERR_FILENO, Tame(text));
+  WriteAll(STDERR_FILENO, TerminalSafe(text, true));
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // the heading in white, the texts in green, the dates in white, the names in red.
 #include "run/upcoming_bulletin.h"
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "text/centre.h"
 #include "text/daytime.h"
@@ -12,14 +13,6 @@ namespace {
 
 const std::string kDateIndent(2, ' ');
 const std::string kNameIndent(8, ' ');
-
-// No user-file byte may break a line or end the file.
-std::string Printable(std::string line) {
-  for (char& c : line) {
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
-  }
-  return line;
-}
 
 void Centred(BulletinLines& lines, const std::string& colour, const std::string& text) {
   lines.plain.push_back(CentreText(text, kPlainWidth));
@@ -62,7 +55,7 @@ BulletinLines ComingBulletinBody(const UpcomingScan& scan) {
         Both(lines, kDateIndent + date, kDateIndent + kBrightWhite + date);
         dated = anyone = true;
       }
-      std::string name = Printable(coming.name);
+      std::string name = platform::ControlsAsQuestionMarks(coming.name);
       Both(lines, kNameIndent + name, kNameIndent + kBrightRed + name);
     }
   }
