@@ -26,12 +26,13 @@ std::string HelpText() {
          "Environment:\n"
          "  GTPATH   the host's home directory: gt.cnf, SCHEDULE.BBS, sysop.bbs, NODELIST.BBS,\n"
          "           _user.ctl\n"
-         "  PVKPATH  CANDELA's own directory: candela.cfg and the run's scratch files\n"
+         "  PVKPATH  CANDELA's own directory: candela.cfg, the run's scratch files and\n"
+         "           the undo record candela.undo\n"
          "\n"
          "Exit status:\n"
          "  0      the run completed (--check: a run would complete)\n"
-         "  1      GTPATH or PVKPATH is missing, or a file could not be read or written\n"
-         "         (--check: a run would stop)\n"
+         "  1      GTPATH or PVKPATH is missing, a file could not be read or written, or\n"
+         "         another run is using PVKPATH (--check: a run would stop)\n"
          "  2      the command line is not usable\n"
          "  128+N  stopped by signal N\n";
 }
