@@ -10,7 +10,6 @@
 #include "binary_runner.h"
 #include "board_fixture.h"
 #include "messages/undo_record.h"
-#include "tree_snapshot.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "binary_runner.h"
 #include "board_fixture.h"
-#include "tree_snapshot.h"
 
 namespace {
 

@@ -27,8 +27,8 @@ using testing_support::ReadBytes;
 using testing_support::RunBinary;
 using testing_support::RunOptions;
 using testing_support::RunResult;
-using testing_support::Snapshot;
 using testing_support::TestUser;
+using testing_support::TreeSnapshot;
 using testing_support::WriteBytes;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -141,7 +141,7 @@ TEST_F(NightFaults, PlantedLinksAreNeverWrittenThrough) {
     const std::string victimBefore = ReadBytes(run.victim);
     fs::remove(link);
     fs::create_symlink(target, link);
-    const auto greetingsBefore = Snapshot(run.greetings);
+    const auto greetingsBefore = TreeSnapshot(run.greetings);
 
     RunResult result = run.Run();
     EXPECT_EQ(result.status, c.status) << result.err;
@@ -149,7 +149,7 @@ TEST_F(NightFaults, PlantedLinksAreNeverWrittenThrough) {
     EXPECT_FALSE(fs::exists(run.board.dir / "nowhere"));
     if (c.status == 1) {
       EXPECT_EQ(result.err, "candela: Path/File access error: " + link.string() + "\n");
-      EXPECT_EQ(Snapshot(run.greetings), greetingsBefore);
+      EXPECT_EQ(TreeSnapshot(run.greetings), greetingsBefore);
     } else {
       // The link was replaced by the run's own file, or the run's file is gone again.
       EXPECT_TRUE(!fs::exists(fs::symlink_status(link)) ||
@@ -222,15 +222,15 @@ TEST_F(NightFaults, KilledRunsLeaveNoBrokenMessage) {
 
 TEST_F(NightFaults, AFileSizeLimitEndsTheRunWithTheAreaAsItWas) {
   NightBoard run;
-  const auto greetings = Snapshot(run.greetings);
-  const auto listing = Snapshot(run.listing);
+  const auto greetings = TreeSnapshot(run.greetings);
+  const auto listing = TreeSnapshot(run.listing);
   RunResult result = RunBinary(CANDELA_BINARY, Limited(run.Options(), "--fsize=512"));
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err.rfind("candela: Disk full: " + run.greetings.string() + "/GTMSGS/", 0), 0u)
       << result.err;
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
-  EXPECT_EQ(Snapshot(run.greetings), greetings);
-  EXPECT_EQ(Snapshot(run.listing), listing);
+  EXPECT_EQ(TreeSnapshot(run.greetings), greetings);
+  EXPECT_EQ(TreeSnapshot(run.listing), listing);
   EXPECT_FALSE(fs::exists(run.board.program / "candela.undo"));
 }
 
@@ -296,7 +296,7 @@ struct HeldLock {
 
 TEST_F(NightFaults, ALockNeverLetGoEndsTheWaitWithTheAreaAsItWas) {
   NightBoard run;
-  const auto greetings = Snapshot(run.greetings);
+  const auto greetings = TreeSnapshot(run.greetings);
   HeldLock held(run.greetings / "MESSAGE.CTL");
   RunOptions options = run.Options();
   options.timeoutMs = 120000;
@@ -304,7 +304,7 @@ TEST_F(NightFaults, ALockNeverLetGoEndsTheWaitWithTheAreaAsItWas) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             "candela: Permission denied: " + (run.greetings / "MESSAGE.CTL").string() + "\n");
-  EXPECT_EQ(Snapshot(run.greetings), greetings);
+  EXPECT_EQ(TreeSnapshot(run.greetings), greetings);
 }
 
 // Whether some process holds a flock() lock on the file or directory.

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ReadBytes;
-using testing_support::Snapshot;
+using testing_support::TreeSnapshot;
 using testing_support::WriteBytes;
 
 candela::UndoRecord SampleRecord() {
@@ -163,7 +163,7 @@ TEST(PostJournal, AKilledPostIsTakenOutByTheNextRun) {
     SCOPED_TRACE(c.name);
     testing_support::PinMoment(1994, 12, 21, 9, 5);
     JournalBoard board;
-    const auto before = Snapshot(board.area);
+    const auto before = TreeSnapshot(board.area);
     board.KilledPost(c.thenAlso ? std::function<void()>([&] { c.thenAlso(board); })
                                 : std::function<void()>());
     ASSERT_EQ(fs::file_size(board.area / "MESSAGE.CTL"), 3u * 128);
@@ -172,7 +172,7 @@ TEST(PostJournal, AKilledPostIsTakenOutByTheNextRun) {
     EXPECT_EQ(
         candela::StartPostJournal(board.program.string()),
         "an unfinished post to " + board.area.string() + " (message #42) was taken out again");
-    EXPECT_EQ(Snapshot(board.area), before);
+    EXPECT_EQ(TreeSnapshot(board.area), before);
     EXPECT_EQ(fs::file_size(board.program / candela::kUndoFileName), 0u);
     candela::FinishPostJournal();
     EXPECT_FALSE(fs::exists(board.program / candela::kUndoFileName));
@@ -185,18 +185,18 @@ TEST(PostJournal, AnAreaPostedToSinceIsLeftAsItIs) {
   board.KilledPost();
   // Another poster numbered on past the half-made post.
   WriteBytes(board.area / "MESSAGE.CTL", ReadBytes(board.area / "MESSAGE.CTL") + Record(43));
-  const auto after = Snapshot(board.area);
+  const auto after = TreeSnapshot(board.area);
   EXPECT_EQ(candela::StartPostJournal(board.program.string()),
             "an unfinished post to " + board.area.string() +
                 " (message #42) was left as it is: the area has changed since");
-  EXPECT_EQ(Snapshot(board.area), after);
+  EXPECT_EQ(TreeSnapshot(board.area), after);
   candela::ClosePostJournal();
 }
 
 TEST(PostJournal, ARecordWithoutAWriteOrCutShortChangesNothing) {
   testing_support::PinMoment(1994, 12, 21, 9, 5);
   JournalBoard board;
-  const auto before = Snapshot(board.area);
+  const auto before = TreeSnapshot(board.area);
   candela::UndoRecord record;
   record.area = board.area.string();
   record.number = 42;
@@ -214,7 +214,7 @@ TEST(PostJournal, ARecordWithoutAWriteOrCutShortChangesNothing) {
   candela::ClosePostJournal();
   WriteBytes(board.program / candela::kUndoFileName, bytes.substr(0, bytes.size() / 2));
   EXPECT_EQ(candela::StartPostJournal(board.program.string()), "");
-  EXPECT_EQ(Snapshot(board.area), before);
+  EXPECT_EQ(TreeSnapshot(board.area), before);
   candela::ClosePostJournal();
   EXPECT_FALSE(fs::exists(board.program / candela::kUndoFileName));
 }

@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::Snapshot;
+using testing_support::TreeSnapshot;
 using testing_support::WriteBytes;
 
 std::string Record(unsigned char low, unsigned char high) {
@@ -173,10 +173,10 @@ TEST(MessagesFaults, FailedPostLeavesTheAreaAsItWas) {
     candela::RunSettings settings;
     settings.programDir = (root / "PVK").string();
     settings.versionText = candela::kVersionText;
-    const auto before = Snapshot(root.path);
+    const auto before = TreeSnapshot(root.path);
 
     EXPECT_EQ(PostInChild((root / "AREA").string(), settings, c.kind, c.fileSizeLimit), c.words);
-    EXPECT_EQ(Snapshot(root.path), before);
+    EXPECT_EQ(TreeSnapshot(root.path), before);
   }
 }
 

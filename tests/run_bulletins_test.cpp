@@ -78,12 +78,7 @@ struct Board {
 
   void WriteReport(const std::string& bytes) { WriteBytes(dir / "candela" / "candela.rpt", bytes); }
   std::string Bulletin(const std::string& name) { return ReadBytes(dir / "bulletins" / name); }
-  std::set<std::string> BulletinFiles() {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir / "bulletins"))
-      names.insert(entry.path().filename().string());
-    return names;
-  }
+  std::set<std::string> BulletinFiles() { return testing_support::FileNames(dir / "bulletins"); }
 };
 
 TEST(Bulletins, WritesPlainAndColourBulletinsForTheReport) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,20 +49,35 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Every entry under dir: a regular file's bytes, a link's target, or a mark
-// for a directory or anything else (a FIFO is never read).
-inline std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-    std::string name = entry.path().lexically_relative(dir).string();
-    if (entry.is_symlink())
-      entries[name] = "link to " + std::filesystem::read_symlink(entry.path()).string();
-    else if (entry.is_regular_file())
-      entries[name] = ReadBytes(entry.path());
-    else
-      entries[name] = entry.is_directory() ? "directory" : "other";
+// What a directory tree holds, to show that something left it as it was:
+// every entry's kind and permission bits, and a regular file's bytes or a
+// link's target, by its path below the root (a FIFO is never read).
+inline std::map<std::string, std::string> TreeSnapshot(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  std::map<std::string, std::string> tree;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+    fs::file_status status = entry.symlink_status();
+    std::string what = std::to_string(static_cast<int>(status.permissions())) + " ";
+    if (fs::is_symlink(status)) {
+      what += "link to " + fs::read_symlink(entry.path()).string();
+    } else if (fs::is_directory(status)) {
+      what += "directory";
+    } else if (fs::is_regular_file(status)) {
+      what += "file " + ReadBytes(entry.path());
+    } else {
+      what += "other";
+    }
+    tree[fs::relative(entry.path(), root).string()] = what;
   }
-  return entries;
+  return tree;
+}
+
+// The names of the entries of a directory.
+inline std::set<std::string> FileNames(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.insert(entry.path().filename().string());
+  return names;
 }
 
 inline std::string Blanks(int n) {
