@@ -31,14 +31,6 @@ inline std::string UserRecordBytes(const TestUser& user) {
   return candela::EncodeUserRecord(record);
 }
 
-// A 128-byte header record holding only a message number, as an earlier post would.
-inline std::string HeaderWithNumber(int number) {
-  std::string record(128, '\0');
-  record[1] = static_cast<char>(number & 0xFF);
-  record[2] = static_cast<char>((number >> 8) & 0xFF);
-  return record;
-}
-
 struct TestBoard {
   TempDir dir;
   std::filesystem::path host = dir / "gt";

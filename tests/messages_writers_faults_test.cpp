@@ -19,15 +19,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::HeaderWithNumber;
 using testing_support::TreeSnapshot;
 using testing_support::WriteBytes;
-
-std::string Record(unsigned char low, unsigned char high) {
-  std::string record(128, '\0');
-  record[1] = static_cast<char>(low);
-  record[2] = static_cast<char>(high);
-  return record;
-}
 
 enum class Kind { kGreeting, kListing };
 
@@ -90,7 +84,7 @@ struct Case {
 
 TEST(MessagesFaults, FailedPostLeavesTheAreaAsItWas) {
   // Three records, the last number 41: the new text goes to 00005.MES.
-  const std::string control = Record(39, 0) + Record(40, 0) + Record(41, 0);
+  const std::string control = HeaderWithNumber(39) + HeaderWithNumber(40) + HeaderWithNumber(41);
   std::string oldText;
   while (oldText.size() < 2000) oldText += "\x18SOM0\r\nAn earlier line of message 41\r\n";
   oldText += "\x1A";
@@ -126,12 +120,12 @@ TEST(MessagesFaults, FailedPostLeavesTheAreaAsItWas) {
        Kind::kGreeting, "Bad record number", RLIM_INFINITY},
       {"control file of half a record",
        [&](const fs::path& area, const fs::path&) {
-         WriteBytes(area / "MESSAGE.CTL", Record(41, 0).substr(0, 64));
+         WriteBytes(area / "MESSAGE.CTL", HeaderWithNumber(41).substr(0, 64));
        },
        Kind::kGreeting, "Bad record number", RLIM_INFINITY},
       {"last number 32767",
        [&](const fs::path& area, const fs::path&) {
-         WriteBytes(area / "MESSAGE.CTL", Record(1, 0) + Record(0xFF, 0x7F));
+         WriteBytes(area / "MESSAGE.CTL", HeaderWithNumber(1) + HeaderWithNumber(32767));
        },
        Kind::kGreeting, "Overflow", RLIM_INFINITY},
       {"missing control file", [&](const fs::path&, const fs::path&) {}, Kind::kGreeting,
@@ -156,7 +150,8 @@ TEST(MessagesFaults, FailedPostLeavesTheAreaAsItWas) {
       // 300 bytes count as 2 records, so the new record covers bytes 256-299.
       {"control file of odd length",
        [&](const fs::path& area, const fs::path&) {
-         WriteBytes(area / "MESSAGE.CTL", Record(40, 0) + Record(41, 0) + std::string(44, '\x5A'));
+         WriteBytes(area / "MESSAGE.CTL",
+                    HeaderWithNumber(40) + HeaderWithNumber(41) + std::string(44, '\x5A'));
          fs::create_directory(area / "GTMSGS" / "00005.MES");
        },
        Kind::kGreeting, "Path/File access error", RLIM_INFINITY},

@@ -80,6 +80,14 @@ inline std::set<std::string> FileNames(const std::filesystem::path& dir) {
   return names;
 }
 
+// A 128-byte header record holding only a message number, as an earlier post would.
+inline std::string HeaderWithNumber(int number) {
+  std::string record(128, '\0');
+  record[1] = static_cast<char>(number & 0xFF);
+  record[2] = static_cast<char>((number >> 8) & 0xFF);
+  return record;
+}
+
 inline std::string Blanks(int n) {
   return std::string(static_cast<std::size_t>(n < 0 ? 0 : n), ' ');
 }
