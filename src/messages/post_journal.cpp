@@ -170,9 +170,11 @@ void FinishPostJournal() {
     const std::string dir = path.substr(0, path.find_last_of('\\'));
     if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
   }
-  platform::SyncFileSystemsOf(dirs);
+  // The journal file goes first: it holds no pending record, and a file
+  // removed before the sync costs the sync nothing.
   journal.written.clear();
   ClosePostJournal();
+  platform::SyncFileSystemsOf(dirs);
 }
 
 void ClosePostJournal() noexcept {

@@ -35,8 +35,8 @@ void JournalBeforePost(const UndoRecord& record);
 // After the post is whole or rolled back.
 void JournalPostDone();
 
-// The end of a run: makes every message file it wrote durable, then removes
-// the journal file.
+// The end of a run: removes the journal file, then makes every message file
+// the run wrote durable.
 void FinishPostJournal();
 // Any other way out: the journal file goes unless a post's record is still
 // pending (its roll-back failed), so that the next run can put it right.

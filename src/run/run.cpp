@@ -203,9 +203,11 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
   platform::CheckSignal();
   if (!settings.listingAreaDir.empty()) PostListing(settings, output);
   if (!output.dryRun) {
-    FinishPostJournal();
+    // The scratch files go before the message files are made durable, so
+    // that the sync has none of their blocks to write.
     DeleteScratchFile(settings, kBirthdayTableName);
     DeleteScratchFile(settings, kListingReportName);
+    FinishPostJournal();
   }
   toolkit::ClockOnOff(0);
   ClosingSequence(settings);
