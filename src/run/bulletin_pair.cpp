@@ -11,7 +11,6 @@ const std::string kTemporarySuffix = ".~tmp";
 
 // Makes the writer's bytes durable before the rename publishes them, then closes it.
 void Finish(platform::TextWriter& writer) {
-  platform::FlushTextWriter(writer);
   platform::SyncFile(writer.file);
   platform::CloseTextWriter(writer);
 }
@@ -48,6 +47,12 @@ void CreateBulletinPair(BulletinPair& pair, const BulletinNames& names) {
 }
 
 void PublishBulletinPair(BulletinPair& pair) {
+  // Both files on their way to the disk before either is waited for: the
+  // second sync then finds its data written already.
+  for (platform::TextWriter* writer : {&pair.plain, &pair.colour}) {
+    platform::FlushTextWriter(*writer);
+    platform::StartWriteOut(writer->file);
+  }
   Finish(pair.plain);
   Finish(pair.colour);
   platform::RenameFile(pair.plainTemp, pair.names.plain);
