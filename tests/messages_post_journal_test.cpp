@@ -34,6 +34,7 @@ candela::UndoRecord SampleRecord() {
   record.textLength = 2050;
   record.textStart = 2049;
   record.textTail = "\x1A";
+  record.count = 3;
   return record;
 }
 
@@ -43,6 +44,7 @@ TEST(UndoRecord, ReadsBackWhatWasWritten) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->area, record.area);
   EXPECT_EQ(back->number, 42);
+  EXPECT_EQ(back->count, 3);
   EXPECT_EQ(back->controlLength, 300);
   EXPECT_EQ(back->recordOffset, 256);
   EXPECT_EQ(back->controlTail, record.controlTail);
@@ -177,6 +179,34 @@ TEST(PostJournal, AKilledPostIsTakenOutByTheNextRun) {
     candela::FinishPostJournal();
     EXPECT_FALSE(fs::exists(board.program / candela::kUndoFileName));
   }
+}
+
+TEST(PostJournal, MessagesPostedTogetherAreTakenOutTogether) {
+  testing_support::PinMoment(1994, 12, 21, 9, 5);
+  JournalBoard board;
+  const auto before = TreeSnapshot(board.area);
+  const fs::path text = board.area / "GTMSGS" / "00005.MES";
+  candela::UndoRecord record;
+  record.area = board.area.string();
+  record.number = 42;
+  record.count = 3;
+  record.controlLength = record.recordOffset = 256;
+  record.header = Record(44);
+  record.textFileExisted = true;
+  record.textLength = static_cast<std::int64_t>(fs::file_size(text));
+  record.textStart = record.textLength - 1;
+  record.textTail = "\x1A";
+  WriteBytes(board.program / candela::kUndoFileName, candela::EncodeUndoRecord(record));
+  // Killed with the three headers written and the texts begun.
+  WriteBytes(board.area / "MESSAGE.CTL",
+             ReadBytes(board.area / "MESSAGE.CTL") + Record(42) + Record(43) + Record(44));
+  const std::string old = ReadBytes(text);
+  WriteBytes(text, old.substr(0, old.size() - 1) + "\x18SOM1\r\nThe first greeting\r\n\x18SOM");
+  EXPECT_EQ(candela::StartPostJournal(board.program.string()),
+            "an unfinished post to " + board.area.string() +
+                " (messages #42 to #44) was taken out again");
+  EXPECT_EQ(TreeSnapshot(board.area), before);
+  candela::ClosePostJournal();
 }
 
 TEST(PostJournal, AnAreaPostedToSinceIsLeftAsItIs) {

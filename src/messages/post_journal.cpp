@@ -54,8 +54,12 @@ void Remember(Journal& journal, const std::string& path) {
 }  // namespace
 
 std::string RepairPost(const UndoRecord& record) {
-  const std::string where =
-      platform::ShownPath(record.area) + " (message #" + std::to_string(record.number) + ")";
+  // Messages posted together were one post: they are put back together.
+  const std::string numbers = record.count <= 1
+                                  ? "message #" + std::to_string(record.number)
+                                  : "messages #" + std::to_string(record.number) + " to #" +
+                                        std::to_string(record.number + record.count - 1);
+  const std::string where = platform::ShownPath(record.area) + " (" + numbers + ")";
   const std::string textPath = TextFilePath(record.area, TextFileName(record.number));
   platform::File control;
   if (!OpenIfThere(ControlFilePath(record.area), control))
@@ -63,26 +67,28 @@ std::string RepairPost(const UndoRecord& record) {
   // Another poster must not add to the area while it is put back.
   platform::LockFile(control);
   const std::int64_t length = platform::FileLength(control);
+  const std::int64_t lastAt =
+      record.recordOffset + std::int64_t{kHeaderRecordSize} * (std::max(record.count, 1) - 1);
   std::string last(kHeaderRecordSize, '\0');
   const bool headerLast =
-      length == record.recordOffset + kHeaderRecordSize &&
-      platform::ReadAt(control, record.recordOffset, last.data(), last.size()) == last.size() &&
+      length == lastAt + kHeaderRecordSize &&
+      platform::ReadAt(control, lastAt, last.data(), last.size()) == last.size() &&
       last == record.header;
   platform::File text;
   if (!headerLast) {
     if (length != record.controlLength)
       return "an unfinished post to " + where + " was left as it is: the area has changed since";
-    // The header was never written, so neither was the text; a text file
-    // the post made for it is still empty.
+    // No header was written, so no text either; a text file the post made
+    // for it is still empty.
     if (!record.textFileExisted && OpenIfThere(textPath, text) && platform::FileLength(text) == 0) {
       platform::CloseFile(text);
       platform::DeleteFile(textPath);
     }
     return "an unfinished post to " + where + " had not begun: nothing to put back";
   }
-  // Our header is the last one: nobody has posted since, so the text file
-  // holds at most this post's text after its old end. The text first: if
-  // this run is stopped too, the record still describes what is left.
+  // Our last header is the last one: nobody has posted since, so the text
+  // file holds at most these posts' texts after its old end. The text first:
+  // if this run is stopped too, the record still describes what is left.
   if (OpenIfThere(textPath, text)) {
     if (!record.textFileExisted) {
       platform::CloseFile(text);

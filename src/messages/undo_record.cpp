@@ -14,6 +14,8 @@ const char kMagic[16] = {'C', 'A', 'N', 'D', 'E', 'L', 'A',  ' ',
 constexpr std::size_t kSizeAt = 16;  // 32 bits: the whole record's length
 constexpr std::size_t kNumberAt = 20;
 constexpr std::size_t kFlagsAt = 22;  // bit 0: the text file existed
+constexpr std::size_t kCountAt = 23;  // the messages posted together; 0 is read as 1
+constexpr int kLargestCount = 255;
 constexpr std::size_t kControlLengthAt = 24;
 constexpr std::size_t kRecordOffsetAt = 32;
 constexpr std::size_t kTextLengthAt = 40;
@@ -55,6 +57,7 @@ std::string EncodeUndoRecord(const UndoRecord& record) {
   std::memcpy(bytes.data(), kMagic, sizeof kMagic);
   Put(bytes, kNumberAt, static_cast<std::uint64_t>(record.number), 2);
   bytes[kFlagsAt] = record.textFileExisted ? 1 : 0;
+  Put(bytes, kCountAt, static_cast<std::uint64_t>(std::clamp(record.count, 1, kLargestCount)), 1);
   Put(bytes, kControlLengthAt, static_cast<std::uint64_t>(record.controlLength), 8);
   Put(bytes, kRecordOffsetAt, static_cast<std::uint64_t>(record.recordOffset), 8);
   Put(bytes, kTextLengthAt, static_cast<std::uint64_t>(record.textLength), 8);
@@ -91,6 +94,7 @@ std::optional<UndoRecord> DecodeUndoRecord(const std::string& bytes) {
   UndoRecord record;
   record.number = static_cast<int>(Get(bytes, kNumberAt, 2));
   record.textFileExisted = (bytes[kFlagsAt] & 1) != 0;
+  record.count = std::max(1, static_cast<int>(Get(bytes, kCountAt, 1)));
   record.controlLength = static_cast<std::int64_t>(Get(bytes, kControlLengthAt, 8));
   record.recordOffset = static_cast<std::int64_t>(Get(bytes, kRecordOffsetAt, 8));
   record.textLength = static_cast<std::int64_t>(Get(bytes, kTextLengthAt, 8));
@@ -100,7 +104,7 @@ std::optional<UndoRecord> DecodeUndoRecord(const std::string& bytes) {
   record.controlTail = bytes.substr(kTextsAt + areaSize, controlTailSize);
   record.textTail = bytes.substr(kTextsAt + areaSize + controlTailSize, textTailSize);
   // Numbers that no post could have recorded.
-  if (record.number < 1 || record.number > 32767 || record.controlLength < 0 ||
+  if (record.number < 1 || record.number + record.count - 1 > 32767 || record.controlLength < 0 ||
       record.recordOffset < 0 || record.textLength < 0 || record.textStart < 0 ||
       record.textStart > record.textLength ||
       static_cast<std::uint64_t>(record.textLength - record.textStart) != textTailSize ||

@@ -1,4 +1,5 @@
-// The undo record of a post: what it is about to change in its message area,
+// The undo record of a post (or of a few posted together): what it is about
+// to change in its message area,
 // written to the program's directory before the post's first write and
 // cleared once the post is whole, so that a run killed half-way through a post
 // can be put right by the next one.
@@ -12,7 +13,11 @@ namespace candela {
 
 struct UndoRecord {
   std::string area;  // the area's directory, as configured
-  int number = 0;    // the new message's number: it names the text file
+  int number = 0;    // the first new message's number: it names the text file
+  // The messages posted together, numbers number on, all in that text file:
+  // their header records follow one another from recordOffset, their texts
+  // one another from textStart; header is the last of the records.
+  int count = 1;
   // The control file before the post, and the header record written at recordOffset.
   std::int64_t controlLength = 0;
   std::int64_t recordOffset = 0;
