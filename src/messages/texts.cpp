@@ -53,10 +53,12 @@ std::string SignOff(const std::string& versionText) {
 
 }  // namespace
 
-std::string GreetingText(const std::string& openingLine, const std::string& todayLong,
-                         const std::string& boardName, const std::string& versionText) {
+namespace {
+
+// All of a greeting but its opening line.
+std::string GreetingBody(const std::string& todayLong, const std::string& boardName,
+                         const std::string& versionText) {
   std::string text;
-  Line(text, openingLine);
   Line(text, Separator());
   Line(text, "");
   Centred(text, "I've " + ProperCase("Just Noticed That You are Having A Birthday Today"));
@@ -73,6 +75,35 @@ std::string GreetingText(const std::string& openingLine, const std::string& toda
   Line(text, "");
   Line(text, Separator());
   Line(text, SignOff(versionText));
+  return text;
+}
+
+// The last greeting's body: a run's greetings differ only in their opening
+// lines, so the body is made again only when what it prints changes.
+struct LastBody {
+  std::string todayLong, boardName, versionText;
+  int year = 0;
+  std::string text;
+};
+
+}  // namespace
+
+std::string GreetingText(const std::string& openingLine, const std::string& todayLong,
+                         const std::string& boardName, const std::string& versionText) {
+  static LastBody last;
+  const int year = platform::Now().year;
+  if (last.text.empty() || last.year != year || last.todayLong != todayLong ||
+      last.boardName != boardName || last.versionText != versionText) {
+    last.text = GreetingBody(todayLong, boardName, versionText);
+    last.todayLong = todayLong;
+    last.boardName = boardName;
+    last.versionText = versionText;
+    last.year = year;
+  }
+  std::string text;
+  text.reserve(openingLine.size() + 2 + last.text.size());
+  Line(text, openingLine);
+  text += last.text;
   return text;
 }
 
