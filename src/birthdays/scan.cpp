@@ -10,8 +10,8 @@
 #include "birthdays/greeting_rule.h"
 #include "birthdays/upcoming.h"
 #include "birthdays/user_file.h"
-#include "messages/open_areas.h"
 #include "messages/post.h"
+#include "messages/post_batch.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
@@ -265,9 +265,9 @@ void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageN
   UserRecord record;
   ProgressLine progress;
   bool posted = false;
-  // The greetings may keep the area's lock from one to the next, never
-  // beyond the scan.
-  PostingBurst burst;
+  // The greetings may keep the area's lock from one to the next, and go in
+  // a few at a time when no pause waits; never beyond the scan.
+  GreetingBurst burst;
   for (std::int64_t r = 2; r <= count; ++r) {
     platform::CheckSignal();
     if (r % 1024 == 0) burst.KeepFresh();
@@ -303,6 +303,7 @@ void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageN
     Greet(places, output, messageNumber, greetingArea, sender, outcome.name);
   }
 
+  burst.Finish();
   progress.Write();
   CloseUserFile(users);
   scratch.Close();

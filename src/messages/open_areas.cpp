@@ -139,9 +139,12 @@ void OpenTextFile(OpenArea& open, const std::string& dosPath, int fileNumber, bo
 }
 
 void EndPost(OpenArea& open) {
-  const bool keep = TheOpenAreas().bursts > 0 && !platform::PausesWait() &&
-                    platform::MonotonicMs() - open.lockedAtMs < kKeepLockMs;
+  const bool keep = TheOpenAreas().bursts > 0 && !platform::PausesWait() && !LockIsOld(open);
   if (!keep) ReleaseOne(open);
+}
+
+bool LockIsOld(const OpenArea& open) {
+  return platform::MonotonicMs() - open.lockedAtMs >= kKeepLockMs;
 }
 
 void CloseArea(OpenArea& open) noexcept {
@@ -175,9 +178,8 @@ PostingBurst::~PostingBurst() {
 }
 
 void PostingBurst::KeepFresh() {
-  const std::int64_t now = platform::MonotonicMs();
   for (const std::unique_ptr<OpenArea>& open : TheOpenAreas().areas) {
-    if (open->locked && now - open->lockedAtMs >= kKeepLockMs) ReleaseOne(*open);
+    if (open->locked && LockIsOld(*open)) ReleaseOne(*open);
   }
 }
 

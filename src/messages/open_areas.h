@@ -61,6 +61,10 @@ void OpenTextFile(OpenArea& open, const std::string& dosPath, int fileNumber, bo
 // 50 ms ago.
 void EndPost(OpenArea& open);
 
+// Whether the area's lock was taken about 50 ms ago or more: too long ago
+// to keep it for another post.
+bool LockIsOld(const OpenArea& open);
+
 // Lets the area's lock go at once.
 void ReleaseArea(OpenArea& open) noexcept;
 

@@ -1,5 +1,6 @@
 #include "messages/post.h"
 
+#include "messages/post_batch.h"
 #include "messages/writers.h"
 #include "platform/cp437.h"
 #include "toolkit/toolkit.h"
@@ -7,6 +8,12 @@
 namespace candela {
 
 void PostMessage(float& messageNumber, const MessageToPost& post) {
+  if (post.kind == MessageKind::kGreeting && QueueGreeting(messageNumber, post)) return;
+  PostQueuedGreetings();
+  PostMessageNow(messageNumber, post);
+}
+
+void PostMessageNow(float& messageNumber, const MessageToPost& post) {
   // The sysop's name, the listing's recipient, comes from the node list, which
   // arrives from the network.
   const std::string recipient = post.kind == MessageKind::kListing
@@ -24,12 +31,16 @@ void PostMessage(float& messageNumber, const MessageToPost& post) {
 }
 
 void ShowPostStatus(float messageNumber, const std::string& recipient) {
+  PrintPostStatus(messageNumber, recipient);
+  toolkit::DelayMs(600);
+}
+
+void PrintPostStatus(float messageNumber, const std::string& recipient) {
   const int attr = toolkit::MakeAttr(8, 7);
   toolkit::PrintAt(16, 20, std::string(42, ' '), attr);
   std::string status =
       "Writing Msg #" + std::to_string(static_cast<long>(messageNumber)) + " To " + recipient;
   toolkit::PrintAt(16, 40 - static_cast<int>(status.size()) / 2, status, attr);
-  toolkit::DelayMs(600);
 }
 
 }  // namespace candela

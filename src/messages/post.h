@@ -31,10 +31,16 @@ struct MessageToPost {
 
 // Posts the message whole or not at all (a failure goes on as the run's
 // fatal error), sets messageNumber to its number and shows its status line.
+// Within a greeting burst a greeting may be queued instead (post_batch.h);
+// any other message is posted after what is queued.
 void PostMessage(float& messageNumber, const MessageToPost& message);
+// The same, at once.
+void PostMessageNow(float& messageNumber, const MessageToPost& message);
 
 // The status line after a post: "Writing Msg #" + the number + " To " +
 // recipient, centred on column 40 of row 16, then a pause to read it.
 void ShowPostStatus(float messageNumber, const std::string& recipient);
+// The status line alone, with no pause.
+void PrintPostStatus(float messageNumber, const std::string& recipient);
 
 }  // namespace candela
