@@ -29,7 +29,7 @@ candela::UndoRecord SampleRecord() {
   record.controlLength = 300;
   record.recordOffset = 256;
   record.controlTail = std::string(44, '\x5A');
-  record.header = std::string(128, '\x01');
+  record.header = std::string(128, '\x01') + std::string(128, '\x02') + std::string(128, '\x03');
   record.textFileExisted = true;
   record.textLength = 2050;
   record.textStart = 2049;
@@ -182,31 +182,37 @@ TEST(PostJournal, AKilledPostIsTakenOutByTheNextRun) {
 }
 
 TEST(PostJournal, MessagesPostedTogetherAreTakenOutTogether) {
-  testing_support::PinMoment(1994, 12, 21, 9, 5);
-  JournalBoard board;
-  const auto before = TreeSnapshot(board.area);
-  const fs::path text = board.area / "GTMSGS" / "00005.MES";
-  candela::UndoRecord record;
-  record.area = board.area.string();
-  record.number = 42;
-  record.count = 3;
-  record.controlLength = record.recordOffset = 256;
-  record.header = Record(44);
-  record.textFileExisted = true;
-  record.textLength = static_cast<std::int64_t>(fs::file_size(text));
-  record.textStart = record.textLength - 1;
-  record.textTail = "\x1A";
-  WriteBytes(board.program / candela::kUndoFileName, candela::EncodeUndoRecord(record));
-  // Killed with the three headers written and the texts begun.
-  WriteBytes(board.area / "MESSAGE.CTL",
-             ReadBytes(board.area / "MESSAGE.CTL") + Record(42) + Record(43) + Record(44));
-  const std::string old = ReadBytes(text);
-  WriteBytes(text, old.substr(0, old.size() - 1) + "\x18SOM1\r\nThe first greeting\r\n\x18SOM");
-  EXPECT_EQ(candela::StartPostJournal(board.program.string()),
-            "an unfinished post to " + board.area.string() +
-                " (messages #42 to #44) was taken out again");
-  EXPECT_EQ(TreeSnapshot(board.area), before);
-  candela::ClosePostJournal();
+  // Killed with the three headers written and the texts begun, or with the
+  // one write of the headers cut short after the second.
+  for (const std::string& written :
+       {Record(42) + Record(43) + Record(44), Record(42) + Record(43)}) {
+    SCOPED_TRACE(written.size());
+    testing_support::PinMoment(1994, 12, 21, 9, 5);
+    JournalBoard board;
+    const auto before = TreeSnapshot(board.area);
+    const fs::path text = board.area / "GTMSGS" / "00005.MES";
+    candela::UndoRecord record;
+    record.area = board.area.string();
+    record.number = 42;
+    record.count = 3;
+    record.controlLength = record.recordOffset = 256;
+    record.header = Record(42) + Record(43) + Record(44);
+    record.textFileExisted = true;
+    record.textLength = static_cast<std::int64_t>(fs::file_size(text));
+    record.textStart = record.textLength - 1;
+    record.textTail = "\x1A";
+    WriteBytes(board.program / candela::kUndoFileName, candela::EncodeUndoRecord(record));
+    WriteBytes(board.area / "MESSAGE.CTL", ReadBytes(board.area / "MESSAGE.CTL") + written);
+    if (written.size() == 3 * 128) {
+      const std::string old = ReadBytes(text);
+      WriteBytes(text, old.substr(0, old.size() - 1) + "\x18SOM1\r\nThe first greeting\r\n\x18SOM");
+    }
+    EXPECT_EQ(candela::StartPostJournal(board.program.string()),
+              "an unfinished post to " + board.area.string() +
+                  " (messages #42 to #44) was taken out again");
+    EXPECT_EQ(TreeSnapshot(board.area), before);
+    candela::ClosePostJournal();
+  }
 }
 
 TEST(PostJournal, AnAreaPostedToSinceIsLeftAsItIs) {

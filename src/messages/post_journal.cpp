@@ -1,6 +1,7 @@
 #include "messages/post_journal.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 #include <vector>
 
@@ -67,17 +68,16 @@ std::string RepairPost(const UndoRecord& record) {
   // Another poster must not add to the area while it is put back.
   platform::LockFile(control);
   const std::int64_t length = platform::FileLength(control);
-  const std::int64_t lastAt =
-      record.recordOffset + std::int64_t{kHeaderRecordSize} * (std::max(record.count, 1) - 1);
-  std::string last(kHeaderRecordSize, '\0');
-  const bool headerLast =
-      length == lastAt + kHeaderRecordSize &&
-      platform::ReadAt(control, lastAt, last.data(), last.size()) == last.size() &&
-      last == record.header;
+  const std::int64_t end = record.recordOffset + std::ssize(record.header);
+  // What stands from the record's place to the end of the file.
+  std::string standing;
+  if (length > record.recordOffset && length <= end) {
+    standing.resize(static_cast<std::size_t>(length - record.recordOffset));
+    standing.resize(
+        platform::ReadAt(control, record.recordOffset, standing.data(), standing.size()));
+  }
   platform::File text;
-  if (!headerLast) {
-    if (length != record.controlLength)
-      return "an unfinished post to " + where + " was left as it is: the area has changed since";
+  if (length == record.controlLength && standing == record.controlTail) {
     // No header was written, so no text either; a text file the post made
     // for it is still empty.
     if (!record.textFileExisted && OpenIfThere(textPath, text) && platform::FileLength(text) == 0) {
@@ -86,9 +86,17 @@ std::string RepairPost(const UndoRecord& record) {
     }
     return "an unfinished post to " + where + " had not begun: nothing to put back";
   }
-  // Our last header is the last one: nobody has posted since, so the text
-  // file holds at most these posts' texts after its old end. The text first:
-  // if this run is stopped too, the record still describes what is left.
+  // The file ends with the post's header records, or the first of them (a
+  // stop can cut one write of several at a page's end): nobody has posted
+  // since.
+  const bool ours = length >= record.controlLength && length > record.recordOffset &&
+                    length <= end && std::ssize(standing) == length - record.recordOffset &&
+                    record.header.compare(0, standing.size(), standing) == 0;
+  if (!ours)
+    return "an unfinished post to " + where + " was left as it is: the area has changed since";
+  // So the text file holds at most the post's texts after its old end. The
+  // text first: if this run is stopped too, the record still describes what
+  // is left.
   if (OpenIfThere(textPath, text)) {
     if (!record.textFileExisted) {
       platform::CloseFile(text);

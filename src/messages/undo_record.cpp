@@ -57,18 +57,24 @@ std::string EncodeUndoRecord(const UndoRecord& record) {
   std::memcpy(bytes.data(), kMagic, sizeof kMagic);
   Put(bytes, kNumberAt, static_cast<std::uint64_t>(record.number), 2);
   bytes[kFlagsAt] = record.textFileExisted ? 1 : 0;
-  Put(bytes, kCountAt, static_cast<std::uint64_t>(std::clamp(record.count, 1, kLargestCount)), 1);
+  // The last record at its fixed place, any earlier ones after the texts.
+  const int count = std::clamp(record.count, 1, kLargestCount);
+  const std::size_t earlier = kHeaderSize * static_cast<std::size_t>(count - 1);
+  Put(bytes, kCountAt, static_cast<std::uint64_t>(count), 1);
   Put(bytes, kControlLengthAt, static_cast<std::uint64_t>(record.controlLength), 8);
   Put(bytes, kRecordOffsetAt, static_cast<std::uint64_t>(record.recordOffset), 8);
   Put(bytes, kTextLengthAt, static_cast<std::uint64_t>(record.textLength), 8);
   Put(bytes, kTextStartAt, static_cast<std::uint64_t>(record.textStart), 8);
-  bytes.replace(kHeaderAt, kHeaderSize, record.header.substr(0, kHeaderSize));
+  std::string header = record.header;
+  header.resize(earlier + kHeaderSize, '\0');
+  bytes.replace(kHeaderAt, kHeaderSize, header.substr(earlier));
   Put(bytes, kAreaSizeAt, record.area.size(), 4);
   Put(bytes, kControlTailSizeAt, record.controlTail.size(), 4);
   Put(bytes, kTextTailSizeAt, record.textTail.size(), 4);
   bytes += record.area;
   bytes += record.controlTail;
   bytes += record.textTail;
+  bytes += header.substr(0, earlier);
   Put(bytes, kSizeAt, bytes.size() + kCheckSize, 4);
   std::string check(kCheckSize, '\0');
   Put(check, 0, Check(bytes, bytes.size()), 8);
@@ -87,22 +93,25 @@ std::optional<UndoRecord> DecodeUndoRecord(const std::string& bytes) {
   const std::uint64_t areaSize = Get(bytes, kAreaSizeAt, 4);
   const std::uint64_t controlTailSize = Get(bytes, kControlTailSizeAt, 4);
   const std::uint64_t textTailSize = Get(bytes, kTextTailSizeAt, 4);
+  const int count = std::max(1, static_cast<int>(Get(bytes, kCountAt, 1)));
+  const std::uint64_t earlier = kHeaderSize * static_cast<std::uint64_t>(count - 1);
   if (areaSize == 0 || areaSize > kLargestArea || controlTailSize > kLargestUndoTail ||
       textTailSize > kLargestUndoTail ||
-      kTextsAt + areaSize + controlTailSize + textTailSize + kCheckSize != size)
+      kTextsAt + areaSize + controlTailSize + textTailSize + earlier + kCheckSize != size)
     return std::nullopt;
   UndoRecord record;
   record.number = static_cast<int>(Get(bytes, kNumberAt, 2));
   record.textFileExisted = (bytes[kFlagsAt] & 1) != 0;
-  record.count = std::max(1, static_cast<int>(Get(bytes, kCountAt, 1)));
+  record.count = count;
   record.controlLength = static_cast<std::int64_t>(Get(bytes, kControlLengthAt, 8));
   record.recordOffset = static_cast<std::int64_t>(Get(bytes, kRecordOffsetAt, 8));
   record.textLength = static_cast<std::int64_t>(Get(bytes, kTextLengthAt, 8));
   record.textStart = static_cast<std::int64_t>(Get(bytes, kTextStartAt, 8));
-  record.header = bytes.substr(kHeaderAt, kHeaderSize);
   record.area = bytes.substr(kTextsAt, areaSize);
   record.controlTail = bytes.substr(kTextsAt + areaSize, controlTailSize);
   record.textTail = bytes.substr(kTextsAt + areaSize + controlTailSize, textTailSize);
+  record.header = bytes.substr(kTextsAt + areaSize + controlTailSize + textTailSize, earlier) +
+                  bytes.substr(kHeaderAt, kHeaderSize);
   // Numbers that no post could have recorded.
   if (record.number < 1 || record.number + record.count - 1 > 32767 || record.controlLength < 0 ||
       record.recordOffset < 0 || record.textLength < 0 || record.textStart < 0 ||

@@ -16,13 +16,14 @@ struct UndoRecord {
   int number = 0;    // the first new message's number: it names the text file
   // The messages posted together, numbers number on, all in that text file:
   // their header records follow one another from recordOffset, their texts
-  // one another from textStart; header is the last of the records.
+  // one another from textStart.
   int count = 1;
-  // The control file before the post, and the header record written at recordOffset.
+  // The control file before the post, and the header records written at
+  // recordOffset, 128 bytes each.
   std::int64_t controlLength = 0;
   std::int64_t recordOffset = 0;
   std::string controlTail;  // the bytes from recordOffset to the old end
-  std::string header;       // 128 bytes
+  std::string header;       // count records, one after another
   // The text file before the post; the text is written at textStart.
   bool textFileExisted = false;
   std::int64_t textLength = 0;
