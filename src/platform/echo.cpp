@@ -19,7 +19,30 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(first, end - first);
 }
 
+// The lines kept while an EchoHold is alive.
+struct HeldLines {
+  int holds = 0;
+  std::string bytes;
+};
+
+HeldLines& TheHeldLines() {
+  static HeldLines held;
+  return held;
+}
+
 }  // namespace
+
+EchoHold::EchoHold() {
+  ++TheHeldLines().holds;
+}
+
+EchoHold::~EchoHold() {
+  HeldLines& held = TheHeldLines();
+  if (--held.holds > 0 || held.bytes.empty()) return;
+  std::string bytes;
+  bytes.swap(held.bytes);
+  WriteAll(STDOUT_FILENO, bytes);
+}
 
 void EchoText(const std::string& cp437) {
   Controls& controls = TheControls();
@@ -28,6 +51,12 @@ void EchoText(const std::string& cp437) {
   if (line.empty()) return;
   if (controls.mode == ConsoleMode::kMemory) {
     controls.echoed.push_back(line);
+    return;
+  }
+  HeldLines& held = TheHeldLines();
+  if (held.holds > 0) {
+    held.bytes += Cp437ToUtf8(line);
+    held.bytes += '\n';
     return;
   }
   WriteAll(STDOUT_FILENO, Cp437ToUtf8(line) + "\n");
