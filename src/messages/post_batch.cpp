@@ -9,6 +9,7 @@
 #include "messages/next_place.h"
 #include "messages/post_journal.h"
 #include "messages/texts.h"
+#include "platform/echo.h"
 #include "platform/signals.h"
 #include "platform/time.h"
 
@@ -178,7 +179,7 @@ void PostQueuedGreetings() {
   undo.controlLength = queue.controlTail.length;
   undo.recordOffset = queue.recordOffset;
   undo.controlTail = queue.controlTail.bytes;
-  undo.header = queue.headers.substr(queue.headers.size() - kHeaderRecordSize);
+  undo.header = queue.headers;
   undo.textFileExisted = !queue.textCreated;
   undo.textLength = queue.textTail.length;
   undo.textStart = queue.textTail.offset;
@@ -213,9 +214,17 @@ void PostQueuedGreetings() {
   open.textLength = textEnd;
   open.textPlaceKnown = queue.nextTextKnown;
   open.textAppendOffset = queue.textTail.offset + queue.nextText;
+  // A text file whose last slot is filled takes no more of this run's
+  // messages: its blocks may go to the disk while the scan goes on, so that
+  // the sync at the end has less to wait for.
+  if (MessageSlot(queued.back().number) == 9) platform::StartWriteOut(open.text);
   EndPost(open);
-  for (const Queued& each : queued)
-    PrintPostStatus(static_cast<float>(each.number), each.post.recipient);
+  {
+    // The lines in one write, as the posts went in.
+    platform::EchoHold hold;
+    for (const Queued& each : queued)
+      PrintPostStatus(static_cast<float>(each.number), each.post.recipient);
+  }
   platform::CheckSignal();
 }
 
