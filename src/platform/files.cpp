@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/controls.h"
+#include "platform/directory_entries.h"
 #include "platform/signals.h"
 
 namespace platform {
@@ -88,11 +89,17 @@ bool IsDirectory(const std::string& dosPath) {
 }
 
 void DeleteFile(const std::string& dosPath) {
-  if (::unlink(HostPath(dosPath).c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, dosPath);
+  const std::string hostPath = HostPath(dosPath);
+  if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, dosPath);
+  NoteRemoved(hostPath);
 }
 
 void RenameFile(const std::string& fromDos, const std::string& toDos) {
-  if (::rename(HostPath(fromDos).c_str(), HostPath(toDos).c_str()) != 0) ThrowErrno(errno, toDos);
+  const std::string from = HostPath(fromDos);
+  const std::string to = HostPath(toDos);
+  if (::rename(from.c_str(), to.c_str()) != 0) ThrowErrno(errno, toDos);
+  NoteRemoved(from);
+  NoteCreated(to);
 }
 
 File::File(File&& other) noexcept : fd(other.fd), path(std::move(other.path)) {
@@ -132,6 +139,7 @@ File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
   file.path = dosPath;
   const std::string hostPath = HostPath(dosPath);
   if (created) *created = false;
+  bool made = false;  // by this open: the directory's names gain it
   // Every file written, and every file of the run's own read back, is never
   // reached through a link at its last component.
   constexpr int kNoLink = O_NOFOLLOW;
@@ -149,10 +157,13 @@ File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
       // Whatever stands at the name (a planted link, a FIFO) goes; a new file
       // is made in its place, exclusively.
       if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, dosPath);
+      NoteRemoved(hostPath);
       file.fd = OpenRetrying(hostPath, O_WRONLY | O_CREAT | O_EXCL | kNoLink);
+      made = file.fd >= 0;
       break;
     case OpenMode::kCreateNew:
       file.fd = OpenRetrying(hostPath, O_WRONLY | O_CREAT | O_EXCL | kNoLink);
+      made = file.fd >= 0;
       break;
     case OpenMode::kAppendCreate:
       // The file as it is, and only when there is none a new one, so that the
@@ -160,12 +171,14 @@ File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
       file.fd = OpenRetrying(hostPath, O_RDWR | kNoLink);
       if (file.fd < 0 && errno == ENOENT) {
         file.fd = OpenRetrying(hostPath, O_RDWR | O_CREAT | O_EXCL | kNoLink);
-        if (file.fd >= 0 && created) *created = true;
+        made = file.fd >= 0;
         if (file.fd < 0 && errno == EEXIST) file.fd = OpenRetrying(hostPath, O_RDWR | kNoLink);
       }
       break;
   }
   if (file.fd < 0) ThrowErrno(errno, dosPath);
+  if (made) NoteCreated(hostPath);
+  if (created && mode == OpenMode::kAppendCreate) *created = made;
   // Only a regular file is read or written: a directory, a FIFO or a device is not.
   struct stat st {};
   if (::fstat(file.fd, &st) != 0) ThrowErrno(errno, dosPath);
@@ -178,15 +191,18 @@ File CreateUniqueFile(const std::string& dosPrefix) {
   const std::string hostPrefix = HostPath(dosPrefix);
   std::random_device random;
   File file;
+  std::string hostPath;
   for (int attempt = 0;; ++attempt) {
     std::string suffix;
     for (int i = 0; i < 8; ++i) suffix += kLetters[random() % (sizeof kLetters - 1)];
     file.path = dosPrefix + suffix;
-    file.fd = OpenRetrying(hostPrefix + suffix, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    hostPath = hostPrefix + suffix;
+    file.fd = OpenRetrying(hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (file.fd >= 0) break;
     // Someone else's file by that name: another name, a few times.
     if (errno != EEXIST || attempt == 20) ThrowErrno(errno, file.path);
   }
+  NoteCreated(hostPath);
   return file;
 }
 
