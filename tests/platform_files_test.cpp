@@ -143,6 +143,22 @@ TEST(HostPath, ADirectoryReplacedSinceItWasReadIsReadAgain) {
   }
 }
 
+// An open file tells the host path it was opened by and its length then.
+TEST(OpenFile, TheHostPathAndTheLengthOfTheOpenFile) {
+  TempDir dir;
+  WriteBytes(dir / "Msgs" / "File.Txt", "abc");
+  platform::File file =
+      platform::OpenFile(dir.str() + "\\MSGS\\FILE.TXT", platform::OpenMode::kRead);
+  EXPECT_EQ(file.hostPath, (dir / "Msgs" / "File.Txt").string());
+  EXPECT_EQ(file.lengthAtOpen, 3);
+  bool created = false;
+  platform::File made = platform::OpenFile(dir.str() + "\\MSGS\\New.Txt",
+                                           platform::OpenMode::kAppendCreate, &created);
+  EXPECT_TRUE(created);
+  EXPECT_EQ(made.hostPath, (dir / "Msgs" / "New.Txt").string());
+  EXPECT_EQ(made.lengthAtOpen, 0);
+}
+
 TEST(TextLines, DosAndUnixLineEndsAndTheCtrlZEnd) {
   TempDir dir;
   struct Case {

@@ -102,7 +102,11 @@ void RenameFile(const std::string& fromDos, const std::string& toDos) {
   NoteCreated(to);
 }
 
-File::File(File&& other) noexcept : fd(other.fd), path(std::move(other.path)) {
+File::File(File&& other) noexcept
+    : fd(other.fd),
+      path(std::move(other.path)),
+      hostPath(std::move(other.hostPath)),
+      lengthAtOpen(other.lengthAtOpen) {
   other.fd = -1;
 }
 
@@ -111,6 +115,8 @@ File& File::operator=(File&& other) noexcept {
     if (fd >= 0) ::close(fd);
     fd = other.fd;
     path = std::move(other.path);
+    hostPath = std::move(other.hostPath);
+    lengthAtOpen = other.lengthAtOpen;
     other.fd = -1;
   }
   return *this;
@@ -137,7 +143,8 @@ int OpenRetrying(const std::string& hostPath, int flags) {
 File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
   File file;
   file.path = dosPath;
-  const std::string hostPath = HostPath(dosPath);
+  file.hostPath = HostPath(dosPath);
+  const std::string& hostPath = file.hostPath;
   if (created) *created = false;
   bool made = false;  // by this open: the directory's names gain it
   // Every file written, and every file of the run's own read back, is never
@@ -183,6 +190,7 @@ File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
   struct stat st {};
   if (::fstat(file.fd, &st) != 0) ThrowErrno(errno, dosPath);
   if (!S_ISREG(st.st_mode)) ThrowFatal("Path/File access error", dosPath);
+  file.lengthAtOpen = st.st_size;
   return file;
 }
 
@@ -191,18 +199,17 @@ File CreateUniqueFile(const std::string& dosPrefix) {
   const std::string hostPrefix = HostPath(dosPrefix);
   std::random_device random;
   File file;
-  std::string hostPath;
   for (int attempt = 0;; ++attempt) {
     std::string suffix;
     for (int i = 0; i < 8; ++i) suffix += kLetters[random() % (sizeof kLetters - 1)];
     file.path = dosPrefix + suffix;
-    hostPath = hostPrefix + suffix;
-    file.fd = OpenRetrying(hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    file.hostPath = hostPrefix + suffix;
+    file.fd = OpenRetrying(file.hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (file.fd >= 0) break;
     // Someone else's file by that name: another name, a few times.
     if (errno != EEXIST || attempt == 20) ThrowErrno(errno, file.path);
   }
-  NoteCreated(hostPath);
+  NoteCreated(file.hostPath);
   return file;
 }
 

@@ -85,7 +85,7 @@ TextWriter CreateUniqueTextWriter(const std::string& dosPrefix) {
 TextWriter AppendTextWriter(const std::string& dosPath) {
   TextWriter writer;
   writer.file = OpenFile(dosPath, OpenMode::kAppendCreate);
-  writer.offset = FileLength(writer.file);
+  writer.offset = writer.file.lengthAtOpen;
   return writer;
 }
 
