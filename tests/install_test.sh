@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# install_test.sh BUILD_DIR VERSION: installs the build into a temporary
-# prefix and checks what a sysop gets there (the binary, the man page, free
-# of lint, the systemd units, the environment file, README); then makes the
-# Debian package, lists its files and control fields, and runs its binary.
+# install_test.sh BUILD_DIR VERSION [LINKAGE]: installs the build into a
+# temporary prefix and checks what a sysop gets there (the binary, linked as
+# LINKAGE says: static, a static PIE, or dynamic; the man page, free of lint,
+# the systemd units, the environment file, README); then makes the Debian
+# package, lists its files and control fields, and runs its binary.
 set -euo pipefail
 build="$1"
 version="$2"
+linkage="${3:-dynamic}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/candela-install.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -21,6 +23,16 @@ for f in bin/candela share/man/man1/candela.1.gz lib/systemd/system/candela.serv
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 [ -x "$prefix/bin/candela" ] || fail "bin/candela is not executable"
+
+echo "== the binary is linked $linkage"
+needed="$(readelf -d "$prefix/bin/candela" | grep -c '(NEEDED)' || true)"
+if [ "$linkage" = static ]; then
+  [ "$needed" -eq 0 ] || fail "bin/candela needs $needed shared libraries"
+  readelf -lW "$prefix/bin/candela" | grep -q 'INTERP' && fail "bin/candela names a dynamic loader"
+  readelf -hW "$prefix/bin/candela" | grep -q 'Type: *DYN' || fail "bin/candela is not position-independent"
+else
+  [ "$needed" -gt 0 ] || fail "bin/candela needs no shared libraries"
+fi
 
 echo "== the man page: gzipped, found by man, no lint"
 gzip -t "$prefix/share/man/man1/candela.1.gz" || fail "candela.1.gz is not gzip"
@@ -73,7 +85,11 @@ has_line "$fields" "Package: candela" control
 has_line "$fields" "Version: $version" control
 grep -q '^Maintainer: .\+<.\+@.\+>$' <<<"$fields" || fail "control: no Maintainer"
 grep -q '^Description: .\+' <<<"$fields" || fail "control: no Description"
-grep -q '^Depends: .*libc6 (>= ' <<<"$fields" || fail "control: Depends not worked out from the binary"
+if [ "$linkage" = static ]; then
+  grep -q '^Depends:' <<<"$fields" && fail "control: Depends for a binary that loads no library"
+else
+  grep -q '^Depends: .*libc6 (>= ' <<<"$fields" || fail "control: Depends not worked out from the binary"
+fi
 files="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 for f in ./usr/bin/candela ./usr/share/man/man1/candela.1.gz ./usr/lib/systemd/system/candela.service \
   ./usr/lib/systemd/system/candela.timer ./etc/default/candela ./usr/share/doc/candela/README.md \

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -66,6 +67,96 @@ TEST(HostPath, ADirectoryMadeAgainUnderAnotherCaseIsFoundAgain) {
   EXPECT_EQ(platform::HostPath(base + "\\MSGS\\New.Txt"), base + "/msgs/New.Txt");
   std::filesystem::remove(dir / "msgs");
   EXPECT_EQ(platform::HostPath(base + "\\MSGS\\New.Txt"), base + "/MSGS/New.Txt");
+}
+
+// A directory's names are read once; what the run itself makes, renames and
+// deletes there is seen by the lookups after it.
+TEST(HostPath, TheRunsOwnFilesAreSeenInADirectoryAlreadyRead) {
+  TempDir dir;
+  WriteBytes(dir / "Msgs" / "Readme.Txt", "x");
+  const std::string msgs = dir.str() + "\\MSGS";
+  const std::string host = dir.str() + "/Msgs/";
+  EXPECT_EQ(platform::HostPath(msgs + "\\README.TXT"), host + "Readme.Txt");
+  EXPECT_EQ(platform::HostPath(msgs + "\\readme.TXT"), host + "Readme.Txt");
+  using platform::OpenMode;
+  struct Case {
+    const char* made;
+    const char* lookedUp;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"Made.Txt", "MADE.TXT",
+       [](const std::string& path) {
+         platform::TextWriter writer = platform::CreateTextWriter(path);
+         platform::CloseTextWriter(writer);
+       }},
+      {"New.Txt", "NEW.TXT",
+       [](const std::string& path) { platform::OpenFile(path, OpenMode::kCreateNew); }},
+      {"Grown.Txt", "GROWN.TXT",
+       [](const std::string& path) { platform::OpenFile(path, OpenMode::kAppendCreate); }},
+      {"Moved.Txt", "MOVED.TXT",
+       [&](const std::string& path) { platform::RenameFile(msgs + "\\made.txt", path); }},
+  };
+  for (const Case& c : cases) {
+    c.make(msgs + "\\" + c.made);
+    EXPECT_EQ(platform::HostPath(msgs + "\\" + c.lookedUp), host + c.made) << c.made;
+  }
+  EXPECT_EQ(platform::HostPath(msgs + "\\MADE.TXT"), host + "MADE.TXT");  // renamed away
+  platform::File unique = platform::CreateUniqueFile(msgs + "\\B.~tmp");
+  const std::string suffix = unique.path.substr(unique.path.size() - 8);
+  std::string upper = suffix;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(platform::HostPath(msgs + "\\b.~TMP" + upper), host + "B.~tmp" + suffix);
+  platform::DeleteFile(msgs + "\\moved.txt");
+  EXPECT_EQ(platform::HostPath(msgs + "\\MOVED.TXT"), host + "MOVED.TXT");
+}
+
+// Of two names alike but for letter case, the one left after the run deletes
+// the other is found.
+TEST(HostPath, TheNameLeftOfTwoAlikeIsFound) {
+  TempDir dir;
+  WriteBytes(dir / "a.txt", "x");
+  WriteBytes(dir / "A.TXT", "y");
+  const std::string first = platform::HostPath(dir.str() + "\\A.txt");
+  const std::string name = first.substr(first.find_last_of('/') + 1);
+  ASSERT_TRUE(name == "a.txt" || name == "A.TXT") << name;
+  platform::DeleteFile(dir.str() + "\\" + name);
+  EXPECT_EQ(platform::HostPath(dir.str() + "\\A.txt"),
+            (dir / (name == "a.txt" ? "A.TXT" : "a.txt")).string());
+}
+
+// A directory replaced since its names were read is read again, whether the
+// name looked up was among them or not.
+TEST(HostPath, ADirectoryReplacedSinceItWasReadIsReadAgain) {
+  struct Case {
+    const char* lookedUp;
+    const char* inTheNewOne;
+  } cases[] = {{"OLD.TXT", "old.txt"}, {"NEW.TXT", "new.txt"}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteBytes(dir / "Msgs" / "Old.Txt", "x");
+    const std::string msgs = dir.str() + "\\Msgs\\";
+    ASSERT_EQ(platform::HostPath(msgs + "OLD.TXT"), (dir / "Msgs" / "Old.Txt").string());
+    std::filesystem::rename(dir / "Msgs", dir / "Gone");
+    WriteBytes(dir / "Msgs" / c.inTheNewOne, "y");
+    EXPECT_EQ(platform::HostPath(msgs + c.lookedUp), (dir / "Msgs" / c.inTheNewOne).string())
+        << c.lookedUp;
+  }
+}
+
+// An open file tells the host path it was opened by and its length then.
+TEST(OpenFile, TheHostPathAndTheLengthOfTheOpenFile) {
+  TempDir dir;
+  WriteBytes(dir / "Msgs" / "File.Txt", "abc");
+  platform::File file =
+      platform::OpenFile(dir.str() + "\\MSGS\\FILE.TXT", platform::OpenMode::kRead);
+  EXPECT_EQ(file.hostPath, (dir / "Msgs" / "File.Txt").string());
+  EXPECT_EQ(file.lengthAtOpen, 3);
+  bool created = false;
+  platform::File made = platform::OpenFile(dir.str() + "\\MSGS\\New.Txt",
+                                           platform::OpenMode::kAppendCreate, &created);
+  EXPECT_TRUE(created);
+  EXPECT_EQ(made.hostPath, (dir / "Msgs" / "New.Txt").string());
+  EXPECT_EQ(made.lengthAtOpen, 0);
 }
 
 TEST(TextLines, DosAndUnixLineEndsAndTheCtrlZEnd) {

@@ -91,7 +91,7 @@ void OpenUserFile(UserFile& users, const std::string& hostDir) {
     users.missing = true;
     return;
   }
-  users.length = platform::FileLength(users.file);
+  users.length = users.file.lengthAtOpen;
 }
 
 std::int64_t UserRecordCount(const UserFile& users) {

@@ -14,7 +14,7 @@ int LastNumberOnDisk(const std::string& area) {
   platform::File control = platform::OpenFile(controlPath, platform::OpenMode::kRead);
   if (!platform::IsDirectory(TextDirPath(area)))
     platform::ThrowFatal("Path not found", TextDirPath(area));
-  std::int64_t records = RecordCount(platform::FileLength(control));
+  std::int64_t records = RecordCount(control.lengthAtOpen);
   if (records == 0) platform::ThrowFatal("Bad record number", controlPath);
   std::string last(kHeaderRecordSize, '\0');
   platform::ReadAt(control, (records - 1) * kHeaderRecordSize, last.data(), last.size());

@@ -69,7 +69,6 @@ OpenArea& Open(OpenAreas& all, const std::string& controlPath) {
   }
   auto open = std::make_unique<OpenArea>();
   open->controlPath = controlPath;
-  open->controlHostPath = platform::HostPath(controlPath);
   open->control = std::move(control);
   all.areas.push_back(std::move(open));
   all.byPath[controlPath] = all.areas.back().get();
@@ -89,7 +88,6 @@ OpenArea& LockArea(const std::string& area) {
     if (open.control.fd < 0) {
       ReleaseAreas();
       open.control = platform::OpenFile(open.controlPath, platform::OpenMode::kReadWrite);
-      open.controlHostPath = platform::HostPath(open.controlPath);
     }
     platform::LockFile(open.control);
     open.locked = true;
@@ -98,7 +96,7 @@ OpenArea& LockArea(const std::string& area) {
     // removed meanwhile is opened again by its path.
     bool same = false;
     try {
-      same = platform::StillNamedBy(open.control, open.controlHostPath, open.controlLength);
+      same = platform::StillNamedBy(open.control, open.control.hostPath, open.controlLength);
       if (!same && tries == 2) {
         open.controlLength = platform::FileLength(open.control);
         same = true;
@@ -119,7 +117,7 @@ OpenArea& LockArea(const std::string& area) {
 bool CheckTextFile(OpenArea& open) {
   if (open.textFileNumber == 0) return false;
   if (open.textChecked) return true;
-  if (!platform::StillNamedBy(open.text, open.textHostPath, open.textLength)) {
+  if (!platform::StillNamedBy(open.text, open.text.hostPath, open.textLength)) {
     CloseTextOf(open);
     return false;
   }
@@ -132,9 +130,8 @@ void OpenTextFile(OpenArea& open, const std::string& dosPath, int fileNumber, bo
   if (open.textFileNumber == fileNumber && CheckTextFile(open)) return;
   CloseTextOf(open);
   open.text = platform::OpenFile(dosPath, platform::OpenMode::kAppendCreate, &created);
-  open.textHostPath = platform::HostPath(dosPath);
   open.textFileNumber = fileNumber;
-  open.textLength = platform::FileLength(open.text);
+  open.textLength = open.text.lengthAtOpen;
   open.textChecked = true;
 }
 

@@ -20,9 +20,8 @@
 namespace candela {
 
 struct OpenArea {
-  std::string controlPath;      // the DOS path, as first asked for
-  std::string controlHostPath;  // what it names on the host
-  platform::File control;
+  std::string controlPath;  // the DOS path, as first asked for
+  platform::File control;   // its hostPath: what controlPath named when it was opened
   bool locked = false;
   std::int64_t lockedAtMs = 0;
   // While locked: the control file's length, and once read or written under
@@ -33,7 +32,6 @@ struct OpenArea {
 
   // The current text file, that of textFileNumber (0: none open).
   int textFileNumber = 0;
-  std::string textHostPath;
   platform::File text;
   // While locked: once the text file is checked under this lock, its length;
   // once a text went into it under this lock, where the next one begins.

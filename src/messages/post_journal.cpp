@@ -80,7 +80,7 @@ std::string RepairPost(const UndoRecord& record) {
   if (length == record.controlLength && standing == record.controlTail) {
     // No header was written, so no text either; a text file the post made
     // for it is still empty.
-    if (!record.textFileExisted && OpenIfThere(textPath, text) && platform::FileLength(text) == 0) {
+    if (!record.textFileExisted && OpenIfThere(textPath, text) && text.lengthAtOpen == 0) {
       platform::CloseFile(text);
       platform::DeleteFile(textPath);
     }
@@ -101,7 +101,7 @@ std::string RepairPost(const UndoRecord& record) {
     if (!record.textFileExisted) {
       platform::CloseFile(text);
       platform::DeleteFile(textPath);
-    } else if (platform::FileLength(text) >= record.textStart) {
+    } else if (text.lengthAtOpen >= record.textStart) {
       platform::Truncate(text, record.textLength);
       if (!record.textTail.empty()) platform::WriteAt(text, record.textStart, record.textTail);
       platform::SyncFile(text);
@@ -122,7 +122,7 @@ std::optional<UndoRecord> FindUnfinishedPost(const std::string& programDir) {
     if (Missing(error)) return std::nullopt;
     throw;
   }
-  const std::int64_t length = platform::FileLength(file);
+  const std::int64_t length = file.lengthAtOpen;
   if (length <= 0 || length > kLargestJournal) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(length), '\0');
   bytes.resize(platform::ReadAt(file, 0, bytes.data(), bytes.size()));
@@ -136,7 +136,7 @@ std::string StartPostJournal(const std::string& programDir) {
   journal.path = programDir + "\\" + kUndoFileName;
   if (!OpenIfThere(journal.path, journal.file)) return "";
   std::string said;
-  const std::int64_t length = platform::FileLength(journal.file);
+  const std::int64_t length = journal.file.lengthAtOpen;
   if (length > 0 && length <= kLargestJournal) {
     std::string bytes(static_cast<std::size_t>(length), '\0');
     bytes.resize(platform::ReadAt(journal.file, 0, bytes.data(), bytes.size()));

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <random>
 #include <thread>
-#include <vector>
 
 #include "platform/controls.h"
+#include "platform/directory_entries.h"
 #include "platform/signals.h"
 
 namespace platform {
@@ -89,14 +89,24 @@ bool IsDirectory(const std::string& dosPath) {
 }
 
 void DeleteFile(const std::string& dosPath) {
-  if (::unlink(HostPath(dosPath).c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, dosPath);
+  const std::string hostPath = HostPath(dosPath);
+  if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, dosPath);
+  NoteRemoved(hostPath);
 }
 
 void RenameFile(const std::string& fromDos, const std::string& toDos) {
-  if (::rename(HostPath(fromDos).c_str(), HostPath(toDos).c_str()) != 0) ThrowErrno(errno, toDos);
+  const std::string from = HostPath(fromDos);
+  const std::string to = HostPath(toDos);
+  if (::rename(from.c_str(), to.c_str()) != 0) ThrowErrno(errno, toDos);
+  NoteRemoved(from);
+  NoteCreated(to);
 }
 
-File::File(File&& other) noexcept : fd(other.fd), path(std::move(other.path)) {
+File::File(File&& other) noexcept
+    : fd(other.fd),
+      path(std::move(other.path)),
+      hostPath(std::move(other.hostPath)),
+      lengthAtOpen(other.lengthAtOpen) {
   other.fd = -1;
 }
 
@@ -105,6 +115,8 @@ File& File::operator=(File&& other) noexcept {
     if (fd >= 0) ::close(fd);
     fd = other.fd;
     path = std::move(other.path);
+    hostPath = std::move(other.hostPath);
+    lengthAtOpen = other.lengthAtOpen;
     other.fd = -1;
   }
   return *this;
@@ -131,8 +143,10 @@ int OpenRetrying(const std::string& hostPath, int flags) {
 File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
   File file;
   file.path = dosPath;
-  const std::string hostPath = HostPath(dosPath);
+  file.hostPath = HostPath(dosPath);
+  const std::string& hostPath = file.hostPath;
   if (created) *created = false;
+  bool made = false;  // by this open: the directory's names gain it
   // Every file written, and every file of the run's own read back, is never
   // reached through a link at its last component.
   constexpr int kNoLink = O_NOFOLLOW;
@@ -150,10 +164,13 @@ File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
       // Whatever stands at the name (a planted link, a FIFO) goes; a new file
       // is made in its place, exclusively.
       if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, dosPath);
+      NoteRemoved(hostPath);
       file.fd = OpenRetrying(hostPath, O_WRONLY | O_CREAT | O_EXCL | kNoLink);
+      made = file.fd >= 0;
       break;
     case OpenMode::kCreateNew:
       file.fd = OpenRetrying(hostPath, O_WRONLY | O_CREAT | O_EXCL | kNoLink);
+      made = file.fd >= 0;
       break;
     case OpenMode::kAppendCreate:
       // The file as it is, and only when there is none a new one, so that the
@@ -161,16 +178,19 @@ File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
       file.fd = OpenRetrying(hostPath, O_RDWR | kNoLink);
       if (file.fd < 0 && errno == ENOENT) {
         file.fd = OpenRetrying(hostPath, O_RDWR | O_CREAT | O_EXCL | kNoLink);
-        if (file.fd >= 0 && created) *created = true;
+        made = file.fd >= 0;
         if (file.fd < 0 && errno == EEXIST) file.fd = OpenRetrying(hostPath, O_RDWR | kNoLink);
       }
       break;
   }
   if (file.fd < 0) ThrowErrno(errno, dosPath);
+  if (made) NoteCreated(hostPath);
+  if (created && mode == OpenMode::kAppendCreate) *created = made;
   // Only a regular file is read or written: a directory, a FIFO or a device is not.
   struct stat st {};
   if (::fstat(file.fd, &st) != 0) ThrowErrno(errno, dosPath);
   if (!S_ISREG(st.st_mode)) ThrowFatal("Path/File access error", dosPath);
+  file.lengthAtOpen = st.st_size;
   return file;
 }
 
@@ -183,11 +203,13 @@ File CreateUniqueFile(const std::string& dosPrefix) {
     std::string suffix;
     for (int i = 0; i < 8; ++i) suffix += kLetters[random() % (sizeof kLetters - 1)];
     file.path = dosPrefix + suffix;
-    file.fd = OpenRetrying(hostPrefix + suffix, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    file.hostPath = hostPrefix + suffix;
+    file.fd = OpenRetrying(file.hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (file.fd >= 0) break;
     // Someone else's file by that name: another name, a few times.
     if (errno != EEXIST || attempt == 20) ThrowErrno(errno, file.path);
   }
+  NoteCreated(file.hostPath);
   return file;
 }
 
@@ -271,111 +293,6 @@ bool LockDirectory(const std::string& dosDir, File& held) {
   if (errno == EWOULDBLOCK) return false;
   // A file system without locks: go on unlocked.
   return true;
-}
-
-TextReader OpenTextReader(const std::string& dosPath, OpenMode mode) {
-  TextReader reader;
-  reader.file = OpenFile(dosPath, mode);
-  return reader;
-}
-
-namespace {
-
-constexpr std::size_t kTextChunk = 65536;
-
-}  // namespace
-
-bool ReadLine(TextReader& reader, std::string& line) {
-  line.clear();
-  if (reader.atEnd && reader.pos >= reader.buffer.size()) return false;
-  bool any = false;
-  for (;;) {
-    if (reader.pos >= reader.buffer.size()) {
-      if (reader.atEnd) break;
-      reader.buffer.resize(kTextChunk);
-      std::size_t n =
-          ReadAt(reader.file, reader.offset, reader.buffer.data(), reader.buffer.size());
-      reader.buffer.resize(n);
-      reader.offset += static_cast<std::int64_t>(n);
-      reader.pos = 0;
-      // ReadAt stops short only at the end of the file: no read to find it again.
-      if (n < kTextChunk) reader.atEnd = true;
-      if (n == 0) break;
-    }
-    std::size_t end = reader.pos;
-    while (end < reader.buffer.size() && reader.buffer[end] != '\n' && reader.buffer[end] != 0x1A)
-      ++end;
-    line.append(reader.buffer, reader.pos, end - reader.pos);
-    any = any || end > reader.pos;
-    if (end == reader.buffer.size()) {
-      reader.pos = end;
-      continue;
-    }
-    if (reader.buffer[end] == 0x1A) {  // Ctrl-Z: the end of the text
-      reader.atEnd = true;
-      reader.buffer.clear();
-      reader.pos = 0;
-      break;
-    }
-    reader.pos = end + 1;  // past the LF
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return any;
-}
-
-namespace {
-
-void Flush(TextWriter& writer) {
-  if (writer.buffer.empty()) return;
-  WriteAt(writer.file, writer.offset, writer.buffer);
-  writer.offset += static_cast<std::int64_t>(writer.buffer.size());
-  writer.buffer.clear();
-}
-
-}  // namespace
-
-TextWriter CreateTextWriter(const std::string& dosPath) {
-  TextWriter writer;
-  writer.file = OpenFile(dosPath, OpenMode::kCreate);
-  return writer;
-}
-
-TextWriter CreateUniqueTextWriter(const std::string& dosPrefix) {
-  TextWriter writer;
-  writer.file = CreateUniqueFile(dosPrefix);
-  return writer;
-}
-
-TextWriter AppendTextWriter(const std::string& dosPath) {
-  TextWriter writer;
-  writer.file = OpenFile(dosPath, OpenMode::kAppendCreate);
-  writer.offset = FileLength(writer.file);
-  return writer;
-}
-
-void WriteLine(TextWriter& writer, const std::string& line) {
-  writer.buffer += line;
-  writer.buffer += "\r\n";
-  if (writer.buffer.size() >= 65536) Flush(writer);
-}
-
-void FlushTextWriter(TextWriter& writer) {
-  Flush(writer);
-}
-
-void CloseTextWriter(TextWriter& writer) {
-  Flush(writer);
-  CloseFile(writer.file);
-}
-
-std::vector<std::string> ReadTextLines(const std::string& dosPath, OpenMode mode) {
-  std::vector<std::string> lines;
-  TextReader reader = OpenTextReader(dosPath, mode);
-  std::string line;
-  while (ReadLine(reader, line)) lines.push_back(line);
-  return lines;
 }
 
 }  // namespace platform

@@ -38,7 +38,10 @@ void RenameFile(const std::string& fromDos, const std::string& toDos);
 // An open file descriptor, closed when it goes out of scope.
 struct File {
   int fd = -1;
-  std::string path;  // the DOS path, for error reports
+  std::string path;      // the DOS path, for error reports
+  std::string hostPath;  // what OpenFile or CreateUniqueFile opened on the host
+  // OpenFile: the file's length when it was opened.
+  std::int64_t lengthAtOpen = 0;
 
   File() = default;
   File(File&& other) noexcept;

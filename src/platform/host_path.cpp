@@ -1,56 +1,22 @@
 // The host path of a DOS path: backslashes become slashes, and each
 // component missing under its exact name is looked up case-insensitively.
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <climits>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 
+#include "platform/directory_entries.h"
 #include "platform/files.h"
 
 namespace platform {
 
 namespace {
 
-bool SameIgnoringCase(const std::string& a, const char* b) {
-  std::size_t n = std::strlen(b);
-  if (a.size() != n) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 bool Exists(const std::string& hostPath) {
   struct stat st {};
   return ::lstat(hostPath.c_str(), &st) == 0;
-}
-
-// The entry of dir whose name equals name but for letter case, or name
-// itself; false when dir cannot be read.
-bool FindEntry(const std::string& dir, const std::string& name, std::string& found) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  found = name;
-  if (!d) return false;
-  while (dirent* entry = ::readdir(d)) {
-    if (SameIgnoringCase(name, entry->d_name)) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  ::closedir(d);
-  return true;
-}
-
-std::string FindEntry(const std::string& dir, const std::string& name) {
-  std::string found;
-  FindEntry(dir, name, found);
-  return found;
 }
 
 // The directories already looked up, each once per run: the run's
@@ -117,7 +83,8 @@ std::string Walk(const std::string& path) {
     std::size_t mark = result.size();
     result += name;
     if (Exists(result)) continue;
-    std::string found = FindEntry(dir, name);
+    std::string found;
+    ReadEntry(dir, name, found);
     result.replace(mark, std::string::npos, found);
     if (found == name) searching = false;
   }
@@ -138,7 +105,7 @@ std::string HostPath(const std::string& dosPath) {
   // A path that exists as written needs no search: the usual case, one call.
   if (Exists(path)) return path;
   // Otherwise its directory, looked up once per run, then the name in it
-  // whatever its case.
+  // whatever its case, among the directory's names as read once per run.
   std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos || slash == 0) return Walk(path);
   const std::string parent = path.substr(0, slash);
