@@ -214,10 +214,6 @@ void PostQueuedGreetings() {
   open.textLength = textEnd;
   open.textPlaceKnown = queue.nextTextKnown;
   open.textAppendOffset = queue.textTail.offset + queue.nextText;
-  // A text file whose last slot is filled takes no more of this run's
-  // messages: its blocks may go to the disk while the scan goes on, so that
-  // the sync at the end has less to wait for.
-  if (MessageSlot(queued.back().number) == 9) platform::StartWriteOut(open.text);
   EndPost(open);
   {
     // The lines in one write, as the posts went in.
