@@ -160,6 +160,38 @@ TEST(UserFile, LastOfBirthDateIsTheEndOfItsFieldText) {
   }
 }
 
+// The scan's quick test passes over a record only when the full test would.
+TEST(UserFile, AQuickNoToTheBirthdayIsOnlyEverRight) {
+  const struct {
+    std::string field;
+    bool surelyNot;  // against "0315"
+  } cases[] = {
+      {"19700316" + kNul, true},
+      {"03/16/70" + kNul, true},
+      {"19700315" + kNul, false},       // the birthday itself
+      {"197 0316" + kNul, true},        // a blank before the last four is no matter
+      {"19700 16" + kNul, false},       // a blank among them
+      {"1970031" + kNul + "6", false},  // no NUL at the end
+      {"197003" + kNul + "1" + kNul, false},
+      {"  0315" + Nuls(3), false},
+      {Nuls(9), false},
+      {std::string(9, ' '), false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.field.size(), 9u);
+    std::string bytes = RecordBytes{}.Put(368, 9, c.field).bytes;
+    char last[4];
+    const std::string_view end = LastOfBirthDate(bytes.data(), last);
+    EXPECT_EQ(BirthDateSurelyDoesNotEndIn(bytes.data(), "0315"), c.surelyNot)
+        << testing::PrintToString(c.field);
+    if (c.surelyNot) {
+      EXPECT_NE(end, "0315") << testing::PrintToString(c.field);
+    }
+  }
+  EXPECT_FALSE(BirthDateSurelyDoesNotEndIn(
+      RecordBytes{}.Put(368, 9, "19700316" + kNul).bytes.data(), "315"));
+}
+
 struct SizeCase {
   std::size_t bytes;
   std::int64_t records;

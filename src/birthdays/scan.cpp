@@ -283,6 +283,7 @@ void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageN
       NoteComingBirthday(*output.upcoming, bytes, record.birthDate);
       if (!BirthdayToday(record.birthDate, monthDay)) continue;
     } else {
+      if (BirthDateSurelyDoesNotEndIn(bytes, monthDay)) continue;
       char last[4];
       if (!BirthdayToday(LastOfBirthDate(bytes, last), monthDay)) continue;
     }

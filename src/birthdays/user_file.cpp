@@ -2,6 +2,7 @@
 #include "birthdays/user_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace candela {
@@ -168,6 +169,18 @@ std::string_view LastOfBirthDate(const char* bytes, char (&last)[4]) {
     if (c != '\0') last[sizeof last - ++n] = c;
   }
   return std::string_view(last + sizeof last - n, n);
+}
+
+bool BirthDateSurelyDoesNotEndIn(const char* bytes, std::string_view four) {
+  const char* end = bytes + kBirthOffset + kBirthWidth;
+  if (four.size() != 4 || end[-1] != '\0') return false;
+  std::uint32_t have = 0, want = 0;
+  std::memcpy(&have, end - 5, 4);
+  std::memcpy(&want, four.data(), 4);
+  if (have == want) return false;
+  // Then the field text ends with these four, unless one is a NUL or a blank.
+  auto hasZeroByte = [](std::uint32_t v) { return ((v - 0x01010101u) & ~v & 0x80808080u) != 0; };
+  return !hasZeroByte(have) && !hasZeroByte(have ^ 0x20202020u);
 }
 
 void CopyRawName(const char* bytes, RawNameField& field) {

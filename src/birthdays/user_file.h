@@ -73,6 +73,11 @@ void DecodeBirthDate(const char* bytes, UserRecord& record);
 // field text, read straight from a record's bytes into last: what the scan
 // asks of every record, so it makes no string.
 std::string_view LastOfBirthDate(const char* bytes, char (&last)[4]);
+// Whether the birth date's last four characters are surely not four, told
+// from the field's bytes alone: true only when the field ends in the usual
+// form (four characters, none a blank or NUL, then a NUL) and those four are
+// others. False means the full test must decide.
+bool BirthDateSurelyDoesNotEndIn(const char* bytes, std::string_view four);
 // A record's name field as it is: kept by the scan for its progress line,
 // which shows the record before the one being read, and decoded only when
 // the line is written.
