@@ -14,11 +14,19 @@ namespace platform {
 namespace {
 
 DateTime LocalNow() {
+  // Working out the local time costs far more than reading the clock, and
+  // within one second its answer stays the same; the clock's thread keeps
+  // its own.
+  thread_local std::time_t lastTime = -1;
+  thread_local DateTime last{};
   std::time_t t = std::time(nullptr);
+  if (t == lastTime) return last;
   std::tm local{};
   ::localtime_r(&t, &local);
-  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+  last = DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                   local.tm_min,         local.tm_sec,     local.tm_wday};
+  lastTime = t;
+  return last;
 }
 
 }  // namespace
