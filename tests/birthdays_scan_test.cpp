@@ -2,6 +2,10 @@
 // and what the listing report, the birthday table and the screen show.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include "birthdays/scan.h"
 #include "board_fixture.h"
 #include "platform/controls.h"
@@ -133,6 +137,21 @@ TEST(Scan, AgeTexts) {
       {"20260101", "10260101", "99"},
   };
   for (const Case& c : cases) EXPECT_EQ(candela::AgeText(c.today, c.birth), c.age) << c.birth;
+  // Across the years, and dates after today: the single-precision difference
+  // as "%.7G" writes it, its first two characters.
+  for (const char* today : {"19960315", "20261223", "00000101"}) {
+    for (long birth = 0; birth < 30000000; birth += 98765) {
+      const std::string birthText = std::to_string(birth);
+      char text[32];
+      std::snprintf(text, sizeof text, "%.7G",
+                    static_cast<double>(static_cast<float>(std::atof(today)) -
+                                        static_cast<float>(std::atof(birthText.c_str()))));
+      std::string expected = std::string(text).substr(0, 2);
+      if (expected.back() == ' ') expected.pop_back();
+      if (std::string(text).rfind("1.99", 0) == 0) expected = "N/A";
+      EXPECT_EQ(candela::AgeText(today, birthText), expected) << today << " " << birthText;
+    }
+  }
 }
 
 TEST(Scan, CityTexts) {

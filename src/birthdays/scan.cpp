@@ -2,6 +2,7 @@
 // birthday table and a greeting for every greeted user.
 #include "birthdays/scan.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -218,9 +219,15 @@ std::string AgeText(const std::string& todayNumber, const std::string& birthDate
   float today = static_cast<float>(ReadNumber(todayNumber));
   float birth = static_cast<float>(ReadNumber(birthDate));
   float difference = today - birth;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.7G", static_cast<double>(difference));
-  std::string written = text;
+  std::string written;
+  if (difference == std::trunc(difference) && std::fabs(difference) < 1e7f) {
+    // A whole number of at most seven digits is written as its digits alone.
+    written = std::to_string(static_cast<long>(difference));
+  } else {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7G", static_cast<double>(difference));
+    written = text;
+  }
   if (written.rfind("1.99", 0) == 0) return "N/A";
   return Trim(Left(written, 2));
 }
