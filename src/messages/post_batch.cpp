@@ -147,13 +147,16 @@ bool QueueGreeting(float& messageNumber, const MessageToPost& post) {
   }
   if (queue.open == nullptr) Begin(queue, post.area, number);
 
-  queue.headers += NewHeaderRecord(number, post.recipient, post.sender, post.subject,
-                                   post.date.dateText, "", post.date.weekdayCode, '\x01');
+  // Made whole before any of it is queued.
+  Queued queued{post, number};
+  const std::string header = NewHeaderRecord(number, post.recipient, post.sender, post.subject,
+                                             post.date.dateText, "", post.date.weekdayCode, '\x01');
   const std::string text =
       GreetingText(OpeningLine(number), post.todayLong, post.boardName, post.versionText);
+  queue.queued.push_back(std::move(queued));
+  queue.headers += header;
   queue.texts.resize(static_cast<std::size_t>(queue.nextText));
   queue.texts += text;
-  queue.queued.push_back({post, number});
   queue.messageNumber = &messageNumber;
   messageNumber = static_cast<float>(number);
   // A text too short to tell where the next one goes ends the queue.
@@ -169,6 +172,11 @@ void PostQueuedGreetings() {
   queue.open = nullptr;
   const std::vector<Queued> queued = std::move(queue.queued);
   queue.queued.clear();
+  if (queued.empty()) {
+    // Begun, and nothing queued after all: only the lock to let go.
+    EndPost(open);
+    return;
+  }
   const std::int64_t controlEnd = queue.recordOffset + std::ssize(queue.headers);
   const std::int64_t textEnd = queue.textTail.offset + std::ssize(queue.texts);
 
