@@ -173,13 +173,16 @@ File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
       made = file.fd >= 0;
       break;
     case OpenMode::kAppendCreate:
-      // The file as it is, and only when there is none a new one, so that the
-      // caller knows which it got.
-      file.fd = OpenRetrying(hostPath, O_RDWR | kNoLink);
-      if (file.fd < 0 && errno == ENOENT) {
+      // A new file, or the one that is there as it is, so that the caller
+      // knows which it got. New first: a run makes far more text files than
+      // it finds.
+      for (int tries = 0; tries < 2 && file.fd < 0; ++tries) {
         file.fd = OpenRetrying(hostPath, O_RDWR | O_CREAT | O_EXCL | kNoLink);
         made = file.fd >= 0;
-        if (file.fd < 0 && errno == EEXIST) file.fd = OpenRetrying(hostPath, O_RDWR | kNoLink);
+        if (file.fd >= 0 || errno != EEXIST) break;
+        file.fd = OpenRetrying(hostPath, O_RDWR | kNoLink);
+        // Gone again in between: made anew once more.
+        if (file.fd < 0 && errno != ENOENT) break;
       }
       break;
   }
