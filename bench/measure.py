@@ -51,6 +51,11 @@ class Board:
         # On disk before the run: its syncs at the end are to write out what
         # it wrote, not the copy just made.
         os.sync()
+        # And the user file in memory, as it is for cat, which runs after:
+        # a machine that reclaims idle pages may have let some of it go.
+        with open(self.user_file, "rb") as users:
+            while users.read(1 << 20):
+                pass
 
 
 class Run:
