@@ -152,33 +152,17 @@ TEST(PostBatch, QueuedGreetingsAreWrittenOnlyWhenTheQueueEnds) {
 }
 
 // Posts greetings in a child process under a limit on the size of the files
-// it writes; gives the words of the error and the status lines.
+// it writes; gives the status lines and the words of the error.
 std::string PostUnderLimitInChild(const fs::path& area, int count, bool together, rlim_t limit) {
-  platform::StopTicker();  // no other thread may be running at the fork
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return "no pipe";
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeFds[0]);
+  return testing_support::TextFromChild([&] {
     ::signal(SIGXFSZ, SIG_IGN);
     rlimit size{limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &size);
     std::string error;
     std::string said;
     for (const std::string& line : PostGreetings(area, count, together, error)) said += line + "\n";
-    said += error;
-    ssize_t written = ::write(pipeFds[1], said.data(), said.size());
-    ::_exit(written == static_cast<ssize_t>(said.size()) ? 0 : 1);
-  }
-  ::close(pipeFds[1]);
-  std::string said;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, n);
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
-  return said;
+    return said + error;
+  });
 }
 
 TEST(PostBatch, AWriteThatFailsPostsTheGreetingsThatFitAsOneByOneWould) {

@@ -29,13 +29,7 @@ enum class Kind { kGreeting, kListing };
 // files it writes when one is given; gives the words of the error it ended with.
 std::string PostInChild(const std::string& area, candela::RunSettings settings, Kind kind,
                         rlim_t fileSizeLimit) {
-  platform::StopTicker();  // no other thread may be running at the fork
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return "no pipe";
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeFds[0]);
-    std::string words = "posted";
+  return testing_support::TextFromChild([&]() -> std::string {
     if (fileSizeLimit != RLIM_INFINITY) {
       ::signal(SIGXFSZ, SIG_IGN);
       rlimit limit{fileSizeLimit, fileSizeLimit};
@@ -56,22 +50,12 @@ std::string PostInChild(const std::string& area, candela::RunSettings settings, 
       else
         candela::WriteListingMessage(area, message, settings.versionText, table);
     } catch (const platform::FatalError& error) {
-      words = error.words;
+      return error.words;
     } catch (...) {
-      words = "another exception";
+      return "another exception";
     }
-    ssize_t written = ::write(pipeFds[1], words.data(), words.size());
-    ::_exit(written == static_cast<ssize_t>(words.size()) ? 0 : 1);
-  }
-  ::close(pipeFds[1]);
-  std::string words;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) words.append(buffer, n);
-  ::close(pipeFds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
-  return words;
+    return "posted";
+  });
 }
 
 struct Case {

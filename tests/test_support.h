@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -18,6 +20,7 @@
 
 #include "platform/controls.h"
 #include "platform/screen.h"
+#include "platform/time.h"
 
 namespace testing_support {
 
@@ -123,6 +126,35 @@ inline ShellRun RunShell(const std::string& command) {
 
 inline std::string Shell(const std::string& command) {
   return RunShell(command).out;
+}
+
+// Runs body in a child process (a run that may die or must not change this
+// one) and gives the text it returned, or "child failed".
+inline std::string TextFromChild(const std::function<std::string()>& body) {
+  platform::StopTicker();  // no other thread may be running at the fork
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return "no pipe";
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    std::string text;
+    try {
+      text = body();
+    } catch (...) {
+      ::_exit(2);
+    }
+    ssize_t written = ::write(pipeFds[1], text.data(), text.size());
+    ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+  }
+  ::close(pipeFds[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+  return text;
 }
 
 // Memory console, no pauses, blank screen, and the date and time pinned.

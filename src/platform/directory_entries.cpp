@@ -181,7 +181,12 @@ bool FindEntry(const std::string& dir, const std::string& name, std::string& fou
   return Read(all, dir, name, found);
 }
 
-void NoteCreated(const std::string& hostPath) {
+namespace {
+
+// Calls change with the kept listing of the path's directory and the path's
+// last name, under the lock; nothing is called when no listing is kept.
+template <typename Change>
+void ChangeListingOf(const std::string& hostPath, Change change) {
   std::string dir;
   std::string name;
   if (!Split(hostPath, dir, name)) return;
@@ -189,43 +194,46 @@ void NoteCreated(const std::string& hostPath) {
   std::lock_guard hold(all.lock);
   auto known = all.byDir.find(dir);
   if (known == all.byDir.end() || known->second.readThrough) return;
-  Listing& listing = known->second;
-  auto entry = listing.names.find(name);
-  if (entry != listing.names.end() && *entry == name) return;
-  if (all.names >= kMaxNames) {
-    all.names -= Size(listing);
-    listing = Listing{};
-    listing.readThrough = true;
-    return;
-  }
-  // A name alike but for case to one there already is found after it.
-  if (entry == listing.names.end()) {
-    listing.names.insert(std::move(name));
-  } else if (!listing.shared.insert(std::move(name)).second) {
-    return;
-  }
-  ++all.names;
+  change(all, known, name);
+}
+
+}  // namespace
+
+void NoteCreated(const std::string& hostPath) {
+  ChangeListingOf(hostPath, [](Listings& all, auto known, std::string& name) {
+    Listing& listing = known->second;
+    auto entry = listing.names.find(name);
+    if (entry != listing.names.end() && *entry == name) return;
+    if (all.names >= kMaxNames) {
+      all.names -= Size(listing);
+      listing = Listing{};
+      listing.readThrough = true;
+      return;
+    }
+    // A name alike but for case to one there already is found after it.
+    if (entry == listing.names.end()) {
+      listing.names.insert(std::move(name));
+    } else if (!listing.shared.insert(std::move(name)).second) {
+      return;
+    }
+    ++all.names;
+  });
 }
 
 void NoteRemoved(const std::string& hostPath) {
-  std::string dir;
-  std::string name;
-  if (!Split(hostPath, dir, name)) return;
-  Listings& all = TheListings();
-  std::lock_guard hold(all.lock);
-  auto known = all.byDir.find(dir);
-  if (known == all.byDir.end() || known->second.readThrough) return;
-  Listing& listing = known->second;
-  auto entry = listing.names.find(name);
-  if (entry == listing.names.end()) return;
-  // Which of the names alike that stay comes first only the directory tells.
-  if (listing.shared.count(name) > 0) {
-    Forget(all, known);
-    return;
-  }
-  if (*entry != name) return;
-  listing.names.erase(entry);
-  --all.names;
+  ChangeListingOf(hostPath, [](Listings& all, auto known, std::string& name) {
+    Listing& listing = known->second;
+    auto entry = listing.names.find(name);
+    if (entry == listing.names.end()) return;
+    // Which of the names alike that stay comes first only the directory tells.
+    if (listing.shared.count(name) > 0) {
+      Forget(all, known);
+      return;
+    }
+    if (*entry != name) return;
+    listing.names.erase(entry);
+    --all.names;
+  });
 }
 
 }  // namespace platform
