@@ -58,23 +58,34 @@ bool BirthdayToday(const std::string& birthDate, std::string_view monthDay) {
   return BirthdayToday(last, monthDay);
 }
 
-std::string Blanks(int n) {
-  return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : "";
-}
-
 // The decoded city, which the field rule has already trimmed, less its
 // digits, commas and periods. Blanks typed before the field's NUL padding stay
 // and count for the table's padding, as they do for the name.
 std::string CityText(const std::string& city) {
+  static const std::string kTakenOut = std::string("1234567890,.") + '\0';
   std::string text = city;
-  toolkit::StripChars(text, std::string("1234567890,.") + '\0');
+  toolkit::StripChars(text, kTakenOut);
   return Trim(text).empty() ? "Not Available" : text;
 }
 
 std::string TableLine(const std::string& name, const std::string& city, const std::string& age,
                       const std::string& level, const std::string& mark) {
-  return "  " + Trim(name) + Blanks(33 - static_cast<int>(name.size())) + Trim(city) +
-         Blanks(34 - static_cast<int>(city.size())) + Trim(age) + "  " + Trim(level) + "  " + mark;
+  std::string line;
+  line.reserve(96);
+  auto blanks = [&line](int n) {
+    if (n > 0) line.append(static_cast<std::size_t>(n), ' ');
+  };
+  line += "  ";
+  line += TrimmedView(name);
+  blanks(33 - static_cast<int>(name.size()));
+  line += TrimmedView(city);
+  blanks(34 - static_cast<int>(city.size()));
+  line += TrimmedView(age);
+  line += "  ";
+  line += TrimmedView(level);
+  line += "  ";
+  line += mark;
+  return line;
 }
 
 // The scan's progress line: the number and raw name of the record before
@@ -121,14 +132,14 @@ struct ProgressLine {
   }
 };
 
+// The sender is the sysop's name as the greetings show it.
 void Greet(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
            const std::string& greetingArea, const std::string& sender, const std::string& name) {
   MessageToPost post;
   post.kind = MessageKind::kGreeting;
   post.area = greetingArea;
   post.recipient = name;
-  // The sysop's name comes from the node list, which arrives from the network.
-  post.sender = platform::ControlsAsQuestionMarks(Trim(sender));
+  post.sender = sender;
   post.subject = "Happy Birthday";
   post.date = MessageDate();
   post.versionText = places.versionText;
@@ -272,6 +283,8 @@ void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageN
   UserRecord record;
   ProgressLine progress;
   bool posted = false;
+  // The sysop's name comes from the node list, which arrives from the network.
+  const std::string greetingSender = platform::ControlsAsQuestionMarks(Trim(sender));
   // The greetings may keep the area's lock from one to the next, and go in
   // a few at a time when no pause waits; never beyond the scan.
   GreetingBurst burst;
@@ -308,7 +321,7 @@ void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageN
     if (!posted) scratch.Flush();
     posted = true;
     progress.Write();
-    Greet(places, output, messageNumber, greetingArea, sender, outcome.name);
+    Greet(places, output, messageNumber, greetingArea, greetingSender, outcome.name);
   }
 
   burst.Finish();
