@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
 
@@ -14,6 +15,7 @@ void ResetForTest() {
   TheControls() = Controls{};
   ResetScreen();
   ClearSignal();
+  ForgetLookups();
 }
 
 }  // namespace platform

@@ -236,4 +236,11 @@ void NoteRemoved(const std::string& hostPath) {
   });
 }
 
+void ForgetDirectoryNames() {
+  Listings& all = TheListings();
+  std::lock_guard hold(all.lock);
+  all.byDir.clear();
+  all.names = 0;
+}
+
 }  // namespace platform

@@ -23,4 +23,7 @@ bool FindEntry(const std::string& dir, const std::string& name, std::string& fou
 void NoteCreated(const std::string& hostPath);
 void NoteRemoved(const std::string& hostPath);
 
+// Forgets every directory's kept names: for another run in the same process.
+void ForgetDirectoryNames();
+
 }  // namespace platform

@@ -26,6 +26,9 @@ std::string HostPath(const std::string& dosPath);
 // The host path as an error report shows it: a path beyond the system's limit
 // is cut short.
 std::string ShownPath(const std::string& dosPath);
+// Forgets every lookup kept for the run (the directories found, the names
+// read): for another run in the same process.
+void ForgetLookups();
 
 // True when the path names a regular file that can be opened for reading.
 bool CanRead(const std::string& dosPath);

@@ -127,6 +127,15 @@ std::string HostPath(const std::string& dosPath) {
   }
 }
 
+void ForgetLookups() {
+  {
+    FoundDirectories& found = TheFoundDirectories();
+    std::lock_guard hold(found.lock);
+    found.hostPaths.clear();
+  }
+  ForgetDirectoryNames();
+}
+
 std::string ShownPath(const std::string& dosPath) {
   std::string path = HostPath(dosPath);
   if (path.size() < PATH_MAX) return path;
