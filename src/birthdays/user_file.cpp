@@ -14,7 +14,7 @@ constexpr int kNameOffset = 1, kNameWidth = 31;
 constexpr int kActivityOffset = 47, kActivityWidth = 9;
 constexpr int kCityOffset = 104, kCityWidth = 31;
 constexpr int kAccessOffset = 177, kAccessWidth = 4;
-constexpr int kBirthOffset = 368, kBirthWidth = 9;
+constexpr int kBirthOffset = kBirthDateOffset, kBirthWidth = kBirthDateWidth;
 
 // A record of NUL bytes: what a missing file reads as.
 constexpr char kNuls[kUserRecordSize] = {};
@@ -99,7 +99,7 @@ std::int64_t UserRecordCount(const UserFile& users) {
   return users.length / kUserRecordSize;
 }
 
-const char* UserRecordBytes(UserFile& users, std::int64_t n) {
+const char* UserRecordBytesRead(UserFile& users, std::int64_t n) {
   if (users.missing || n < 1) return kNuls;
   if (n < users.first || n >= users.first + users.held) ReadBlock(users, n);
   return users.block->bytes + (n - users.first) * kUserRecordSize;
@@ -169,18 +169,6 @@ std::string_view LastOfBirthDate(const char* bytes, char (&last)[4]) {
     if (c != '\0') last[sizeof last - ++n] = c;
   }
   return std::string_view(last + sizeof last - n, n);
-}
-
-bool BirthDateSurelyDoesNotEndIn(const char* bytes, std::string_view four) {
-  const char* end = bytes + kBirthOffset + kBirthWidth;
-  if (four.size() != 4 || end[-1] != '\0') return false;
-  std::uint32_t have = 0, want = 0;
-  std::memcpy(&have, end - 5, 4);
-  std::memcpy(&want, four.data(), 4);
-  if (have == want) return false;
-  // Then the field text ends with these four, unless one is a NUL or a blank.
-  auto hasZeroByte = [](std::uint32_t v) { return ((v - 0x01010101u) & ~v & 0x80808080u) != 0; };
-  return !hasZeroByte(have) && !hasZeroByte(have ^ 0x20202020u);
 }
 
 void CopyRawName(const char* bytes, RawNameField& field) {

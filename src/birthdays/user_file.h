@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 namespace candela {
 
 constexpr int kUserRecordSize = 512;
+// Where the birth date field stands in a record, and its width.
+constexpr int kBirthDateOffset = 368, kBirthDateWidth = 9;
 // The file is read this many records (128 KiB) at a time into one fixed
 // buffer, so a scan makes few reads and its memory does not grow with the file.
 constexpr int kUserRecordsPerRead = 256;
@@ -49,7 +52,13 @@ std::int64_t UserRecordCount(const UserFile& users);
 // the block unless the last read brought it in; valid until the next read.
 // Bytes that are no longer there (a file cut short since it was opened) read
 // as NUL, and so does every record of a missing file.
-const char* UserRecordBytes(UserFile& users, std::int64_t n);
+const char* UserRecordBytesRead(UserFile& users, std::int64_t n);
+// Asked of every record: the block's records are given here, without a call.
+inline const char* UserRecordBytes(UserFile& users, std::int64_t n) {
+  if (n >= users.first && n < users.first + users.held && n >= 1)
+    return users.block->bytes + (n - users.first) * kUserRecordSize;
+  return UserRecordBytesRead(users, n);
+}
 // Decodes record n.
 void ReadUserRecord(UserFile& users, std::int64_t n, UserRecord& record);
 void CloseUserFile(UserFile& users);
@@ -76,8 +85,18 @@ std::string_view LastOfBirthDate(const char* bytes, char (&last)[4]);
 // Whether the birth date's last four characters are surely not four, told
 // from the field's bytes alone: true only when the field ends in the usual
 // form (four characters, none a blank or NUL, then a NUL) and those four are
-// others. False means the full test must decide.
-bool BirthDateSurelyDoesNotEndIn(const char* bytes, std::string_view four);
+// others. False means the full test must decide. Asked of every record.
+inline bool BirthDateSurelyDoesNotEndIn(const char* bytes, std::string_view four) {
+  const char* end = bytes + kBirthDateOffset + kBirthDateWidth;
+  if (four.size() != 4 || end[-1] != '\0') return false;
+  std::uint32_t have = 0, want = 0;
+  std::memcpy(&have, end - 5, 4);
+  std::memcpy(&want, four.data(), 4);
+  if (have == want) return false;
+  // Then the field text ends with these four, unless one is a NUL or a blank.
+  auto hasZeroByte = [](std::uint32_t v) { return ((v - 0x01010101u) & ~v & 0x80808080u) != 0; };
+  return !hasZeroByte(have) && !hasZeroByte(have ^ 0x20202020u);
+}
 // A record's name field as it is: kept by the scan for its progress line,
 // which shows the record before the one being read, and decoded only when
 // the line is written.
