@@ -86,7 +86,9 @@ TEST(MessagesBase, PostingTimeWritesMidnightAs24AndBlanksALeadingZero) {
     const char* text;
   };
   const Case cases[] = {
-      {0, 7, "24:07"}, {9, 5, " 9:05"}, {13, 45, "13:45"}, {0, 0, "24:00"}, {10, 0, "10:00"},
+      {0, 7, "24:07"},  {9, 5, " 9:05"},    {13, 45, "13:45"}, {0, 0, "24:00"},
+      {10, 0, "10:00"}, {100, 5, "100:05"},  // no clock gives it; written as the formatter writes
+                                             // it
   };
   for (const Case& c : cases) EXPECT_EQ(candela::PostingTime(c.hour, c.minute), c.text);
 }

@@ -16,6 +16,7 @@
 #include "messages/post_batch.h"
 #include "platform/controls.h"
 #include "platform/files.h"
+#include "platform/screen.h"
 #include "platform/signals.h"
 #include "platform/time.h"
 #include "run/candela.h"
@@ -33,7 +34,9 @@ candela::MessageToPost Greeting(const fs::path& area, int i) {
   candela::MessageToPost post;
   post.kind = candela::MessageKind::kGreeting;
   post.area = area.string();
-  post.recipient = "USER " + std::to_string(i);
+  // Some names long enough that their status line reaches past what the
+  // next line clears first.
+  post.recipient = "USER " + std::to_string(i) + (i % 3 == 1 ? std::string(20 + i % 7, 'X') : "");
   post.sender = "Sam Sysop";
   post.subject = "Happy Birthday";
   post.date = {"12-21-94", '\x04'};
@@ -41,6 +44,19 @@ candela::MessageToPost Greeting(const fs::path& area, int i) {
   post.todayLong = "Wednesday, 21st December 1994";
   post.boardName = "The Board";
   return post;
+}
+
+// The whole screen, characters and colours.
+std::string ScreenCells() {
+  std::string cells;
+  for (int row = 1; row <= platform::kRows; ++row) {
+    for (int col = 1; col <= platform::kCols; ++col) {
+      const platform::Cell cell = platform::ReadCell(row, col);
+      cells += static_cast<char>(cell.ch);
+      cells += static_cast<char>(cell.attr);
+    }
+  }
+  return cells;
 }
 
 // Posts count greetings into area, within a burst or one by one; the status
@@ -112,7 +128,9 @@ TEST(PostBatch, GreetingsPostedTogetherAreTheBytesOfGreetingsPostedOneByOne) {
     std::string singleError, togetherError;
     // Into a second text file and a third.
     const auto singleLines = PostGreetings(single, 21, false, singleError);
+    const std::string singleScreen = ScreenCells();
     const auto togetherLines = PostGreetings(together, 21, true, togetherError);
+    EXPECT_EQ(ScreenCells(), singleScreen);
     EXPECT_EQ(singleError, "");
     EXPECT_EQ(togetherError, "");
     EXPECT_EQ(TreeSnapshot(together), TreeSnapshot(single));
@@ -177,7 +195,8 @@ TEST(PostBatch, AWriteThatFailsPostsTheGreetingsThatFitAsOneByOneWould) {
   const rlim_t limit = fs::file_size(single / "GTMSGS" / "00005.MES") + 2 * 660;
   const std::string singleSaid = PostUnderLimitInChild(single, 5, false, limit);
   const std::string togetherSaid = PostUnderLimitInChild(together, 5, true, limit);
-  EXPECT_EQ(singleSaid, "Writing Msg #42 To USER 0\nWriting Msg #43 To USER 1\nDisk full");
+  EXPECT_EQ(singleSaid, "Writing Msg #42 To USER 0\nWriting Msg #43 To USER 1" +
+                            std::string(21, 'X') + "\nDisk full");
   EXPECT_EQ(togetherSaid, singleSaid);
   EXPECT_EQ(TreeSnapshot(together), TreeSnapshot(single));
   EXPECT_EQ(fs::file_size(together / "MESSAGE.CTL"), 5u * 128);

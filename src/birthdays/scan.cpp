@@ -211,6 +211,13 @@ struct ScratchFiles {
 
 MessageDateText MessageDate() {
   platform::DateTime now = platform::Now();
+  // A run's messages share their date: it is written out again only when
+  // the day changes.
+  static platform::DateTime lastDay{-1, -1, -1, 0, 0, 0, -1};
+  static MessageDateText last;
+  if (now.year == lastDay.year && now.month == lastDay.month && now.day == lastDay.day &&
+      now.weekday == lastDay.weekday)
+    return last;
   char text[16];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", now.month % 100, now.day % 100,
                 now.year % 10000);
@@ -222,6 +229,8 @@ MessageDateText MessageDate() {
   in.ax = 0x2A00;
   toolkit::DosCall(0x21, in, out);
   result.weekdayCode = static_cast<char>((out.ax & 0xFF) + 1);
+  lastDay = now;
+  last = result;
   return result;
 }
 

@@ -78,8 +78,17 @@ HeaderRecord DecodeHeaderRecord(const std::string& bytes) {
 }
 
 std::string PostingTime(int hour, int minute) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d", hour == 0 ? 24 : hour, minute);
+  const int shownHour = hour == 0 ? 24 : hour;
+  std::string text;
+  if (shownHour >= 0 && shownHour <= 99 && minute >= 0 && minute <= 99) {
+    // What "%02d:%02d" writes, without the formatter: every header has one.
+    text = {static_cast<char>('0' + shownHour / 10), static_cast<char>('0' + shownHour % 10), ':',
+            static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10)};
+  } else {
+    char written[32];
+    std::snprintf(written, sizeof written, "%02d:%02d", shownHour, minute);
+    text = written;
+  }
   if (text[0] == '0') text[0] = ' ';
   return text;
 }

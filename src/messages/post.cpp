@@ -35,12 +35,33 @@ void ShowPostStatus(float messageNumber, const std::string& recipient) {
   toolkit::DelayMs(600);
 }
 
+namespace {
+
+// The status line's row is cleared over these columns first; the line is
+// centred on column 40.
+constexpr int kClearedFrom = 20, kClearedWidth = 42;
+
+int StatusColumn(const std::string& status) {
+  return 40 - static_cast<int>(status.size()) / 2;
+}
+
+}  // namespace
+
 void PrintPostStatus(float messageNumber, const std::string& recipient) {
   const int attr = toolkit::MakeAttr(8, 7);
-  toolkit::PrintAt(16, 20, std::string(42, ' '), attr);
-  std::string status =
-      "Writing Msg #" + std::to_string(static_cast<long>(messageNumber)) + " To " + recipient;
-  toolkit::PrintAt(16, 40 - static_cast<int>(status.size()) / 2, status, attr);
+  toolkit::PrintAt(16, kClearedFrom, std::string(kClearedWidth, ' '), attr);
+  const std::string status = PostStatusText(messageNumber, recipient);
+  toolkit::PrintAt(16, StatusColumn(status), status, attr);
+}
+
+bool NextStatusCovers(const std::string& status) {
+  const int from = StatusColumn(status);
+  return from >= kClearedFrom &&
+         from + static_cast<int>(status.size()) <= kClearedFrom + kClearedWidth;
+}
+
+std::string PostStatusText(float messageNumber, const std::string& recipient) {
+  return "Writing Msg #" + std::to_string(static_cast<long>(messageNumber)) + " To " + recipient;
 }
 
 }  // namespace candela

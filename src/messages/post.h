@@ -42,5 +42,10 @@ void PostMessageNow(float& messageNumber, const MessageToPost& message);
 void ShowPostStatus(float messageNumber, const std::string& recipient);
 // The status line alone, with no pause.
 void PrintPostStatus(float messageNumber, const std::string& recipient);
+// Its text: "Writing Msg #" + the number + " To " + recipient.
+std::string PostStatusText(float messageNumber, const std::string& recipient);
+// Whether the blanks with which the next status line begins cover this one
+// on the screen: then a line that another follows at once is only echoed.
+bool NextStatusCovers(const std::string& status);
 
 }  // namespace candela

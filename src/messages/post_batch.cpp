@@ -224,10 +224,19 @@ void PostQueuedGreetings() {
   open.textAppendOffset = queue.textTail.offset + queue.nextText;
   EndPost(open);
   {
-    // The lines in one write, as the posts went in.
+    // The lines in one write, as the posts went in; on the screen a line
+    // that the next one covers is not drawn.
     platform::EchoHold hold;
-    for (const Queued& each : queued)
-      PrintPostStatus(static_cast<float>(each.number), each.post.recipient);
+    for (std::size_t i = 0; i < queued.size(); ++i) {
+      const float number = static_cast<float>(queued[i].number);
+      const std::string& recipient = queued[i].post.recipient;
+      const std::string status = PostStatusText(number, recipient);
+      if (i + 1 < queued.size() && NextStatusCovers(status)) {
+        platform::EchoText(status);
+      } else {
+        PrintPostStatus(number, recipient);
+      }
+    }
   }
   platform::CheckSignal();
 }
