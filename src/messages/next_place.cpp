@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "messages/base.h"
+#include "messages/post_journal.h"
 #include "platform/time.h"
 #include "text/number.h"
 
@@ -103,6 +104,72 @@ bool NextAppendPlace(const std::string& text, std::int64_t end, std::int64_t& of
                ? end
                : end - static_cast<std::int64_t>(text.size()) + static_cast<std::int64_t>(mark);
   return true;
+}
+
+namespace {
+
+// A text file the post made, still empty, goes again.
+void TakeOutMadeTextFile(OpenArea& open, const PostPlaces& places) {
+  if (places.textCreated && open.text.fd >= 0 && platform::FileLength(open.text) == 0) {
+    CloseTextFile(open);
+    platform::DeleteFile(places.textPath);
+  }
+}
+
+}  // namespace
+
+PostPlaces FindPostPlaces(OpenArea& open, const std::string& area, const NextMessage& next) {
+  PostPlaces places;
+  try {
+    places.recordOffset = next.recordOffset;
+    places.controlTail = ControlTail(open, next.recordOffset);
+    places.textPath = TextFilePath(area, TextFileName(next.number));
+    OpenTextFile(open, places.textPath, TextFileNumber(next.number), places.textCreated);
+    places.textOpen = true;
+    places.textTail = TextTail(open);
+  } catch (...) {
+    try {
+      if (places.textOpen) TakeOutMadeTextFile(open, places);
+    } catch (...) {
+    }
+    CloseArea(open);
+    throw;
+  }
+  return places;
+}
+
+UndoRecord UndoRecordOf(const std::string& area, int number, int count, const PostPlaces& places,
+                        const std::string& headers) {
+  UndoRecord undo;
+  undo.area = area;
+  undo.number = number;
+  undo.count = count;
+  undo.controlLength = places.controlTail.length;
+  undo.recordOffset = places.recordOffset;
+  undo.controlTail = places.controlTail.bytes;
+  undo.header = headers;
+  undo.textFileExisted = !places.textCreated;
+  undo.textLength = places.textTail.length;
+  undo.textStart = places.textTail.offset;
+  undo.textTail = places.textTail.bytes;
+  return undo;
+}
+
+void PutPostBack(OpenArea& open, const PostPlaces& places, bool written, std::int64_t controlEnd,
+                 std::int64_t textEnd) {
+  try {
+    if (places.textOpen && open.text.fd >= 0) {
+      // Before the header nothing was written: no byte is written back either.
+      if (!written || RestoreTail(open.text, places.textTail, textEnd))
+        TakeOutMadeTextFile(open, places);
+    }
+    if (written) RestoreTail(open.control, places.controlTail, controlEnd);
+    JournalPostDone();
+  } catch (...) {
+    CloseArea(open);
+    throw;
+  }
+  CloseArea(open);
 }
 
 }  // namespace candela

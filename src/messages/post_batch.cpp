@@ -29,12 +29,8 @@ struct Queue {
   OpenArea* open = nullptr;        // set while greetings are queued
   std::string area;
   int textFileNumber = 0;
-  std::string textPath;
-  bool textCreated = false;  // the queue made the text file
   // Where the header records and the texts go, and what they write over.
-  std::int64_t recordOffset = 0;
-  FileTail controlTail;
-  FileTail textTail;
+  PostPlaces places;
   // The bytes to write there: the header records one after another, and the
   // texts as the file will hold them (a text's end-of-file mark is written
   // over by the next one).
@@ -55,26 +51,8 @@ Queue& TheQueue() {
 void Begin(Queue& queue, const std::string& area, int& number) {
   OpenArea& open = LockArea(area);
   const NextMessage next = NextMessageIn(open, area);
+  queue.places = FindPostPlaces(open, area, next);
   number = next.number;
-  bool textOpen = false;
-  try {
-    queue.recordOffset = next.recordOffset;
-    queue.controlTail = ControlTail(open, next.recordOffset);
-    queue.textPath = TextFilePath(area, TextFileName(number));
-    OpenTextFile(open, queue.textPath, TextFileNumber(number), queue.textCreated);
-    textOpen = true;
-    queue.textTail = TextTail(open);
-  } catch (...) {
-    try {
-      if (textOpen && queue.textCreated && platform::FileLength(open.text) == 0) {
-        CloseTextFile(open);
-        platform::DeleteFile(queue.textPath);
-      }
-    } catch (...) {
-    }
-    CloseArea(open);
-    throw;
-  }
   queue.open = &open;
   queue.area = area;
   queue.textFileNumber = TextFileNumber(number);
@@ -83,28 +61,6 @@ void Begin(Queue& queue, const std::string& area, int& number) {
   queue.nextText = 0;
   queue.nextTextKnown = true;
   queue.queued.clear();
-}
-
-// After a failed write: the area as it was, and its files closed, which lets
-// the lock go. Throws when it cannot be put back.
-void PutBack(const Queue& queue, OpenArea& open, bool written) {
-  const std::int64_t controlEnd = queue.recordOffset + std::ssize(queue.headers);
-  const std::int64_t textEnd = queue.textTail.offset + std::ssize(queue.texts);
-  try {
-    if (open.text.fd >= 0) {
-      const bool restored = !written || RestoreTail(open.text, queue.textTail, textEnd);
-      if (queue.textCreated && restored && platform::FileLength(open.text) == 0) {
-        CloseTextFile(open);
-        platform::DeleteFile(queue.textPath);
-      }
-    }
-    if (written) RestoreTail(open.control, queue.controlTail, controlEnd);
-    JournalPostDone();
-  } catch (...) {
-    CloseArea(open);
-    throw;
-  }
-  CloseArea(open);
 }
 
 }  // namespace
@@ -177,34 +133,24 @@ void PostQueuedGreetings() {
     EndPost(open);
     return;
   }
-  const std::int64_t controlEnd = queue.recordOffset + std::ssize(queue.headers);
-  const std::int64_t textEnd = queue.textTail.offset + std::ssize(queue.texts);
-
-  UndoRecord undo;
-  undo.area = queue.area;
-  undo.number = queued.front().number;
-  undo.count = static_cast<int>(queued.size());
-  undo.controlLength = queue.controlTail.length;
-  undo.recordOffset = queue.recordOffset;
-  undo.controlTail = queue.controlTail.bytes;
-  undo.header = queue.headers;
-  undo.textFileExisted = !queue.textCreated;
-  undo.textLength = queue.textTail.length;
-  undo.textStart = queue.textTail.offset;
-  undo.textTail = queue.textTail.bytes;
+  const std::int64_t controlEnd = queue.places.recordOffset + std::ssize(queue.headers);
+  const std::int64_t textEnd = queue.places.textTail.offset + std::ssize(queue.texts);
+  const UndoRecord undo =
+      UndoRecordOf(queue.area, queued.front().number, static_cast<int>(queued.size()), queue.places,
+                   queue.headers);
   bool written = false;
   try {
     JournalBeforePost(undo);
     written = true;
-    platform::WriteAt(open.control, queue.recordOffset, queue.headers);
-    platform::WriteAt(open.text, queue.textTail.offset, queue.texts);
+    platform::WriteAt(open.control, queue.places.recordOffset, queue.headers);
+    platform::WriteAt(open.text, queue.places.textTail.offset, queue.texts);
     // Nothing follows the last message's last line.
-    if (queue.textTail.length > textEnd) platform::Truncate(open.text, textEnd);
+    if (queue.places.textTail.length > textEnd) platform::Truncate(open.text, textEnd);
     JournalPostDone();
   } catch (...) {
     bool putBack = false;
     try {
-      PutBack(queue, open, written);
+      PutPostBack(open, queue.places, written, controlEnd, textEnd);
       putBack = true;
     } catch (...) {
     }
@@ -221,7 +167,7 @@ void PostQueuedGreetings() {
   open.lastNumberKnown = true;
   open.textLength = textEnd;
   open.textPlaceKnown = queue.nextTextKnown;
-  open.textAppendOffset = queue.textTail.offset + queue.nextText;
+  open.textAppendOffset = queue.places.textTail.offset + queue.nextText;
   EndPost(open);
   {
     // The lines in one write, as the posts went in; on the screen a line

@@ -19,24 +19,8 @@ void RollBack(NewMessage& message) {
   if (message.area == nullptr) return;
   OpenArea& open = *message.area;
   message.area = nullptr;
-  try {
-    if (message.textOpen && open.text.fd >= 0) {
-      // Before the header nothing was written: no byte is written back either.
-      bool restored = !message.written || RestoreTail(open.text, message.textTail, message.textEnd);
-      // A text file this post created goes again.
-      if (message.textCreated && restored && platform::FileLength(open.text) == 0) {
-        CloseTextFile(open);
-        platform::DeleteFile(message.textPath);
-      }
-    }
-    if (message.written)
-      RestoreTail(open.control, message.controlTail, message.recordOffset + kHeaderRecordSize);
-    JournalPostDone();
-  } catch (...) {
-    CloseArea(open);
-    throw;
-  }
-  CloseArea(open);
+  PutPostBack(open, message.places, message.written,
+              message.places.recordOffset + kHeaderRecordSize, message.textEnd);
 }
 
 void RollBackQuietly(NewMessage& message) noexcept {
@@ -52,11 +36,12 @@ void RollBackQuietly(NewMessage& message) noexcept {
 void PostText(NewMessage& message, const std::string& text) {
   OpenArea& open = *message.area;
   try {
-    const std::int64_t start = message.textTail.offset;
+    const std::int64_t start = message.places.textTail.offset;
     message.textEnd = start + static_cast<std::int64_t>(text.size());
     platform::WriteAt(open.text, start, text);
     // Nothing follows the message's last line.
-    if (message.textTail.length > message.textEnd) platform::Truncate(open.text, message.textEnd);
+    if (message.places.textTail.length > message.textEnd)
+      platform::Truncate(open.text, message.textEnd);
     JournalPostDone();
   } catch (...) {
     RollBackQuietly(message);
@@ -75,12 +60,7 @@ NewMessage::NewMessage(NewMessage&& other) noexcept
       openingLine(std::move(other.openingLine)),
       number(other.number),
       area(other.area),
-      recordOffset(other.recordOffset),
-      controlTail(std::move(other.controlTail)),
-      textOpen(other.textOpen),
-      textPath(std::move(other.textPath)),
-      textCreated(other.textCreated),
-      textTail(std::move(other.textTail)),
+      places(std::move(other.places)),
       textEnd(other.textEnd),
       written(other.written) {
   other.area = nullptr;
@@ -94,12 +74,7 @@ NewMessage& NewMessage::operator=(NewMessage&& other) noexcept {
     number = other.number;
     area = other.area;
     other.area = nullptr;
-    recordOffset = other.recordOffset;
-    controlTail = std::move(other.controlTail);
-    textOpen = other.textOpen;
-    textPath = std::move(other.textPath);
-    textCreated = other.textCreated;
-    textTail = std::move(other.textTail);
+    places = std::move(other.places);
     textEnd = other.textEnd;
     written = other.written;
   }
@@ -121,38 +96,22 @@ NewMessage AddMessageHeader(float& messageNumber, const std::string& recipient,
   const NextMessage next = NextMessageIn(open, area);
   const std::string header = NewHeaderRecord(next.number, recipient, sender, subject, dateText,
                                              addressText, weekdayCode, flag);
+  // The text file too, before anything is written: the journal's record says
+  // what the text will write over. From here on a failure puts both back.
+  PostPlaces places = FindPostPlaces(open, area, next);
   NewMessage message;
   message.number = next.number;
   message.textFileName = TextFileName(next.number);
   message.openingLine = OpeningLine(next.number);
-  message.recordOffset = next.recordOffset;
   message.area = &open;
-  message.controlTail = ControlTail(open, message.recordOffset);
-  // The text file too, before anything is written: the journal's record says
-  // what the text will write over. From here on a failure puts both back.
-  message.textPath = TextFilePath(area, message.textFileName);
-  OpenTextFile(open, message.textPath, TextFileNumber(next.number), message.textCreated);
-  message.textOpen = true;
-  message.textTail = TextTail(open);
-  message.textEnd = message.textTail.length;
-
-  UndoRecord undo;
-  undo.area = area;
-  undo.number = next.number;
-  undo.controlLength = message.controlTail.length;
-  undo.recordOffset = message.recordOffset;
-  undo.controlTail = message.controlTail.bytes;
-  undo.header = header;
-  undo.textFileExisted = !message.textCreated;
-  undo.textLength = message.textTail.length;
-  undo.textStart = message.textTail.offset;
-  undo.textTail = message.textTail.bytes;
-  JournalBeforePost(undo);
+  message.places = std::move(places);
+  message.textEnd = message.places.textTail.length;
+  JournalBeforePost(UndoRecordOf(area, next.number, 1, message.places, header));
   // One write at the record's place; a failed one is undone as the message goes.
   message.written = true;
-  platform::WriteAt(open.control, message.recordOffset, header);
+  platform::WriteAt(open.control, message.places.recordOffset, header);
   open.controlLength =
-      std::max(open.controlLength, message.recordOffset + std::int64_t{kHeaderRecordSize});
+      std::max(open.controlLength, message.places.recordOffset + std::int64_t{kHeaderRecordSize});
   open.lastNumber = next.number;
   messageNumber = static_cast<float>(next.number);
   return message;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "messages/file_tail.h"
+#include "messages/next_place.h"
 #include "messages/open_areas.h"
 #include "platform/files.h"
 
@@ -29,16 +29,10 @@ struct NewMessage {
   int number = 0;
 
   // While the text is still to be written: the area, its control file
-  // locked, and what the header record wrote over; the text file (the area's
-  // current one once textOpen), and what the text will write over.
+  // locked, and what the header record and the text write over.
   OpenArea* area = nullptr;
-  std::int64_t recordOffset = 0;
-  FileTail controlTail;
-  bool textOpen = false;
-  std::string textPath;
-  bool textCreated = false;  // the post made the text file
-  FileTail textTail;         // its offset is where the text goes
-  std::int64_t textEnd = 0;  // the end of what the post wrote there
+  PostPlaces places;
+  std::int64_t textEnd = 0;  // the end of what the post wrote in the text file
   bool written = false;      // the header's write has begun
 
   NewMessage() = default;
