@@ -124,6 +124,22 @@ TEST(HostPath, TheNameLeftOfTwoAlikeIsFound) {
             (dir / (name == "a.txt" ? "A.TXT" : "a.txt")).string());
 }
 
+// Of names alike but for letter case, the one spelt as asked is found, also
+// once the directory's names are kept.
+TEST(HostPath, OfNamesAlikeTheOneSpeltAsAskedIsFound) {
+  TempDir dir;
+  WriteBytes(dir / "Msgs" / "a.txt", "x");
+  WriteBytes(dir / "Msgs" / "A.TXT", "y");
+  const std::string msgs = dir.str() + "\\Msgs\\";
+  // A name not there has the directory's names read and kept.
+  ASSERT_EQ(platform::HostPath(msgs + "NEW.TXT"), (dir / "Msgs" / "NEW.TXT").string());
+  for (int round = 0; round < 2; ++round) {
+    for (const char* name : {"a.txt", "A.TXT"}) {
+      EXPECT_EQ(platform::HostPath(msgs + name), (dir / "Msgs" / name).string()) << name;
+    }
+  }
+}
+
 // A directory replaced since its names were read is read again, whether the
 // name looked up was among them or not.
 TEST(HostPath, ADirectoryReplacedSinceItWasReadIsReadAgain) {

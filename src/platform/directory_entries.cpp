@@ -181,6 +181,17 @@ bool FindEntry(const std::string& dir, const std::string& name, std::string& fou
   return Read(all, dir, name, found);
 }
 
+bool FindKeptEntry(const std::string& dir, const std::string& name, std::string& found) {
+  {
+    Listings& all = TheListings();
+    std::lock_guard hold(all.lock);
+    auto known = all.byDir.find(dir);
+    if (known == all.byDir.end() || known->second.readThrough) return false;
+    if (known->second.shared.count(name) > 0) return false;
+  }
+  return FindEntry(dir, name, found);
+}
+
 namespace {
 
 // Calls change with the kept listing of the path's directory and the path's

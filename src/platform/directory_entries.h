@@ -18,6 +18,11 @@ bool ReadEntry(const std::string& dir, const std::string& name, std::string& fou
 // to be the one that was read; otherwise the directory is read again.
 bool FindEntry(const std::string& dir, const std::string& name, std::string& found);
 
+// FindEntry, only where dir's names are kept already and name is not one of
+// several alike but for case (of those, the one spelt as asked is wanted).
+// False otherwise, and then nothing was looked at.
+bool FindKeptEntry(const std::string& dir, const std::string& name, std::string& found);
+
 // What the run itself did at a host path: its directory's list, if one is
 // kept, gains or loses the name.
 void NoteCreated(const std::string& hostPath);

@@ -189,6 +189,11 @@ File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
   if (file.fd < 0) ThrowErrno(errno, dosPath);
   if (made) NoteCreated(hostPath);
   if (created && mode == OpenMode::kAppendCreate) *created = made;
+  // A file this open made exclusively is a new, empty, regular one.
+  if (made) {
+    file.lengthAtOpen = 0;
+    return file;
+  }
   // Only a regular file is read or written: a directory, a FIFO or a device is not.
   struct stat st {};
   if (::fstat(file.fd, &st) != 0) ThrowErrno(errno, dosPath);

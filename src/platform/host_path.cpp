@@ -34,6 +34,28 @@ FoundDirectories& TheFoundDirectories() {
 
 std::string Walk(const std::string& path);
 
+// The host path of a name in a directory looked up before, told by the
+// directory's kept names with one call where they can tell it: a name the
+// run is about to make is not looked for twice.
+bool FromKeptNames(const std::string& path, std::string& hostPath) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  const std::string name = path.substr(slash + 1);
+  if (name == "." || name == "..") return false;
+  std::string dir;
+  {
+    FoundDirectories& found = TheFoundDirectories();
+    std::lock_guard hold(found.lock);
+    auto known = found.hostPaths.find(path.substr(0, slash));
+    if (known == found.hostPaths.end()) return false;
+    dir = known->second;
+  }
+  std::string entry;
+  if (!FindKeptEntry(dir, name, entry)) return false;
+  hostPath = dir + "/" + entry;
+  return true;
+}
+
 // Whether the directory was kept as found.
 bool ForgetDirectory(const std::string& path) {
   FoundDirectories& found = TheFoundDirectories();
@@ -102,6 +124,8 @@ std::string HostPath(const std::string& dosPath) {
   if (path.empty()) return ".";
   // A path the system cannot take needs no search: opening it says "Path not found".
   if (path.size() >= PATH_MAX) return path;
+  std::string kept;
+  if (FromKeptNames(path, kept)) return kept;
   // A path that exists as written needs no search: the usual case, one call.
   if (Exists(path)) return path;
   // Otherwise its directory, looked up once per run, then the name in it
