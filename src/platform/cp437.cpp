@@ -30,10 +30,23 @@ const char* Cp437Glyph(unsigned char c) {
   return kGlyphs[c];
 }
 
+void AppendUtf8(std::string& out, std::string_view cp437) {
+  // Printable ASCII is its own glyph: runs of it go in whole.
+  auto same = [](unsigned char c) { return c >= 0x20 && c < 0x7F; };
+  std::size_t from = 0;
+  while (from < cp437.size()) {
+    std::size_t end = from;
+    while (end < cp437.size() && same(static_cast<unsigned char>(cp437[end]))) ++end;
+    out.append(cp437.data() + from, end - from);
+    if (end < cp437.size()) out += kGlyphs[static_cast<unsigned char>(cp437[end++])];
+    from = end;
+  }
+}
+
 std::string Cp437ToUtf8(const std::string& cp437) {
   std::string out;
   out.reserve(cp437.size());
-  for (unsigned char c : cp437) out += kGlyphs[c];
+  AppendUtf8(out, cp437);
   return out;
 }
 

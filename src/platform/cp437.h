@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -10,6 +11,8 @@ namespace platform {
 const char* Cp437Glyph(unsigned char c);
 
 std::string Cp437ToUtf8(const std::string& cp437);
+// The same, added to the end of out.
+void AppendUtf8(std::string& out, std::string_view cp437);
 
 // The text with every control byte (below 20h) written as "?": what comes
 // from outside must never break a line, end a file (1Ah) or forge a

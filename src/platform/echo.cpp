@@ -11,12 +11,16 @@ namespace platform {
 
 namespace {
 
-std::string TrimBlanks(const std::string& text) {
+std::string_view TrimmedBlanks(std::string_view text) {
   std::size_t first = 0;
   std::size_t end = text.size();
   while (first < end && text[first] == ' ') ++first;
   while (end > first && text[end - 1] == ' ') --end;
   return text.substr(first, end - first);
+}
+
+std::string TrimBlanks(const std::string& text) {
+  return std::string(TrimmedBlanks(text));
 }
 
 // The lines kept while an EchoHold is alive.
@@ -47,19 +51,22 @@ EchoHold::~EchoHold() {
 void EchoText(const std::string& cp437) {
   Controls& controls = TheControls();
   if (controls.mode == ConsoleMode::kTerminal) return;
-  std::string line = TrimBlanks(cp437);
+  const std::string_view line = TrimmedBlanks(cp437);
   if (line.empty()) return;
   if (controls.mode == ConsoleMode::kMemory) {
-    controls.echoed.push_back(line);
+    controls.echoed.emplace_back(line);
     return;
   }
   HeldLines& held = TheHeldLines();
   if (held.holds > 0) {
-    held.bytes += Cp437ToUtf8(line);
+    AppendUtf8(held.bytes, line);
     held.bytes += '\n';
     return;
   }
-  WriteAll(STDOUT_FILENO, Cp437ToUtf8(line) + "\n");
+  std::string bytes;
+  AppendUtf8(bytes, line);
+  bytes += '\n';
+  WriteAll(STDOUT_FILENO, bytes);
 }
 
 void EchoError(const std::string& cp437) {
