@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "run/candela.h"
+#include "test_support.h"
 
 namespace {
 
@@ -188,6 +189,34 @@ TEST(Scan, ProgressLineShowsThePreviousRecord) {
   EXPECT_EQ(platform::RowText(13).substr(18, 43),
             "  6.  USER SIX" + std::string(23, '\0') + std::string(6, ' '));
   EXPECT_EQ(platform::ReadAttr(13, 21), 0x78);
+}
+
+// Headless, where the records that are surely no birthday go by a block at a
+// time, the scan finds the same users as with the screen shown, also at the
+// edges of the blocks read and in the last record.
+TEST(Scan, HeadlessFindsTheSameBirthdaysAtTheEdgesOfTheBlocks) {
+  std::vector<TestUser> users;
+  std::string expected;
+  for (int record = 2; record <= 600; ++record) {
+    const bool birthday = record <= 3 || (record >= 255 && record <= 260) ||
+                          (record >= 511 && record <= 516) || record == 600;
+    const std::string name = "USER " + std::to_string(record);
+    users.push_back({name, "19960305", "Perth", "20", birthday ? "19700315" : "19700316"});
+    if (birthday) expected += name + "\r\n";
+  }
+  auto report = [&users](platform::ConsoleMode mode) {
+    ScanRun run(1996, 3, 15);
+    platform::TheControls().mode = mode;
+    run.Scan(users, "ALL");
+    return run.Report();
+  };
+  EXPECT_EQ(report(platform::ConsoleMode::kMemory), expected);
+  // In a child: headless lines go to its standard output, not the test's.
+  EXPECT_EQ(testing_support::TextFromChild([&report] {
+              std::freopen("/dev/null", "w", stdout);
+              return report(platform::ConsoleMode::kHeadless);
+            }),
+            expected);
 }
 
 TEST(Scan, FewerThanTwoRecordsGiveEmptyFiles) {

@@ -297,9 +297,20 @@ void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageN
   // The greetings may keep the area's lock from one to the next, and go in
   // a few at a time when no pause waits; never beyond the scan.
   GreetingBurst burst;
+  // With no progress line to show and no coming birthdays to note, the
+  // records that are surely no birthday of today go by a block at a time.
+  const bool passOver = !progress.shown && output.upcoming == nullptr;
+  std::int64_t freshAt = 1024;
   for (std::int64_t r = 2; r <= count; ++r) {
     platform::CheckSignal();
-    if (r % 1024 == 0) burst.KeepFresh();
+    if (r >= freshAt) {
+      burst.KeepFresh();
+      freshAt = (r / 1024 + 1) * 1024;
+    }
+    if (passOver) {
+      r = PassOverSurelyNot(users, r, count, monthDay);
+      if (r > count) break;
+    }
     progress.Advance(r - 1);
     // Most records are not today's birthdays: of those only the end of the
     // birth date (and the name field, for the progress line) is ever used.

@@ -1,6 +1,7 @@
 // The host's user file: 512-byte records, read only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -96,6 +97,20 @@ inline bool BirthDateSurelyDoesNotEndIn(const char* bytes, std::string_view four
   // Then the field text ends with these four, unless one is a NUL or a blank.
   auto hasZeroByte = [](std::uint32_t v) { return ((v - 0x01010101u) & ~v & 0x80808080u) != 0; };
   return !hasZeroByte(have) && !hasZeroByte(have ^ 0x20202020u);
+}
+// From record n on, the records of the block in hand whose birth dates surely
+// do not end in four, passed over in one go: the first record that is not one
+// of them, or the first beyond the block, and never beyond last + 1.
+inline std::int64_t PassOverSurelyNot(const UserFile& users, std::int64_t n, std::int64_t last,
+                                      std::string_view four) {
+  if (n < 1 || n < users.first || n >= users.first + users.held) return n;
+  const std::int64_t end = std::min(last + 1, users.first + users.held);
+  const char* bytes = users.block->bytes + (n - users.first) * kUserRecordSize;
+  while (n < end && BirthDateSurelyDoesNotEndIn(bytes, four)) {
+    ++n;
+    bytes += kUserRecordSize;
+  }
+  return n;
 }
 // A record's name field as it is: kept by the scan for its progress line,
 // which shows the record before the one being read, and decoded only when
