@@ -1,5 +1,6 @@
 // Text files the DOS way: lines read up to CR LF, a lone LF or a Ctrl-Z,
 // and lines written with CR LF, both in large pieces.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,13 @@ bool ReadLine(TextReader& reader, std::string& line) {
       if (n < kTextChunk) reader.atEnd = true;
       if (n == 0) break;
     }
-    std::size_t end = reader.pos;
-    while (end < reader.buffer.size() && reader.buffer[end] != '\n' && reader.buffer[end] != 0x1A)
-      ++end;
+    // The line ends at the first LF or Ctrl-Z, whichever comes first.
+    const char* data = reader.buffer.data();
+    const std::size_t size = reader.buffer.size();
+    const void* lf = std::memchr(data + reader.pos, '\n', size - reader.pos);
+    std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : size;
+    if (const void* eof = std::memchr(data + reader.pos, 0x1A, end - reader.pos))
+      end = static_cast<std::size_t>(static_cast<const char*>(eof) - data);
     line.append(reader.buffer, reader.pos, end - reader.pos);
     any = any || end > reader.pos;
     if (end == reader.buffer.size()) {
