@@ -274,6 +274,24 @@ TEST(HostPath, DeepAndHugePathsAreLookedUpInBoundedMemory) {
             "Path not found");
   EXPECT_LT(platform::ShownPath(huge).size(), 100u);
 }
+// A file that may not be there: missing, or in a missing directory, is no
+// error; anything else that is not a file to open still is.
+TEST(OpenFile, IfThereTellsAMissingFileFromOtherFailures) {
+  TempDir dir;
+  WriteBytes(dir / "Here.Txt", "abc");
+  std::filesystem::create_directory(dir / "Dir");
+  platform::File file;
+  EXPECT_TRUE(platform::OpenFileIfThere(dir.str() + "\\HERE.TXT", platform::OpenMode::kRead, file));
+  EXPECT_EQ(file.lengthAtOpen, 3);
+  for (const char* missing : {"\\GONE.TXT", "\\NODIR\\GONE.TXT", "\\HERE.TXT\\GONE.TXT"}) {
+    EXPECT_FALSE(
+        platform::OpenFileIfThere(dir.str() + missing, platform::OpenMode::kReadWrite, file))
+        << missing;
+    EXPECT_LT(file.fd, 0);
+  }
+  EXPECT_THROW(platform::OpenFileIfThere(dir.str() + "\\DIR", platform::OpenMode::kRead, file),
+               platform::FatalError);
+}
 
 TEST(OpenFile, LinksFifosAndDevicesAreNeverOpened) {
   TempDir dir;

@@ -33,19 +33,9 @@ Journal& TheJournal() {
   return journal;
 }
 
-bool Missing(const platform::FatalError& error) {
-  return error.words == "File not found" || error.words == "Path not found";
-}
-
 // Opens an existing file for reading and writing; false when there is none.
 bool OpenIfThere(const std::string& path, platform::File& file) {
-  try {
-    file = platform::OpenFile(path, platform::OpenMode::kReadWrite);
-    return true;
-  } catch (const platform::FatalError& error) {
-    if (Missing(error)) return false;
-    throw;
-  }
+  return platform::OpenFileIfThere(path, platform::OpenMode::kReadWrite, file);
 }
 
 void Remember(Journal& journal, const std::string& path) {
@@ -116,12 +106,9 @@ std::string RepairPost(const UndoRecord& record) {
 
 std::optional<UndoRecord> FindUnfinishedPost(const std::string& programDir) {
   platform::File file;
-  try {
-    file = platform::OpenFile(programDir + "\\" + kUndoFileName, platform::OpenMode::kRead);
-  } catch (const platform::FatalError& error) {
-    if (Missing(error)) return std::nullopt;
-    throw;
-  }
+  if (!platform::OpenFileIfThere(programDir + "\\" + kUndoFileName, platform::OpenMode::kRead,
+                                 file))
+    return std::nullopt;
   const std::int64_t length = file.lengthAtOpen;
   if (length <= 0 || length > kLargestJournal) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(length), '\0');

@@ -140,7 +140,11 @@ int OpenRetrying(const std::string& hostPath, int flags) {
 
 }  // namespace
 
-File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
+namespace {
+
+// OpenFile; with missingIsNoError, a file or directory that is not there
+// gives a closed File instead of the error.
+File Open(const std::string& dosPath, OpenMode mode, bool* created, bool missingIsNoError) {
   File file;
   file.path = dosPath;
   file.hostPath = HostPath(dosPath);
@@ -186,7 +190,11 @@ File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
       }
       break;
   }
-  if (file.fd < 0) ThrowErrno(errno, dosPath);
+  if (file.fd < 0) {
+    if (missingIsNoError && (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG))
+      return file;
+    ThrowErrno(errno, dosPath);
+  }
   if (made) NoteCreated(hostPath);
   if (created && mode == OpenMode::kAppendCreate) *created = made;
   // A file this open made exclusively is a new, empty, regular one.
@@ -200,6 +208,17 @@ File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
   if (!S_ISREG(st.st_mode)) ThrowFatal("Path/File access error", dosPath);
   file.lengthAtOpen = st.st_size;
   return file;
+}
+
+}  // namespace
+
+File OpenFile(const std::string& dosPath, OpenMode mode, bool* created) {
+  return Open(dosPath, mode, created, false);
+}
+
+bool OpenFileIfThere(const std::string& dosPath, OpenMode mode, File& file) {
+  file = Open(dosPath, mode, nullptr, true);
+  return file.fd >= 0;
 }
 
 File CreateUniqueFile(const std::string& dosPrefix) {

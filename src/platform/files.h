@@ -69,6 +69,9 @@ enum class OpenMode {
 
 // With created given, it tells whether kAppendCreate made the file.
 File OpenFile(const std::string& dosPath, OpenMode mode, bool* created = nullptr);
+// The same for a file that may not be there: false when it or its directory
+// is missing; any other failure is the error OpenFile meets.
+bool OpenFileIfThere(const std::string& dosPath, OpenMode mode, File& file);
 // Creates a new file named dosPrefix and eight random letters and digits.
 File CreateUniqueFile(const std::string& dosPrefix);
 void CloseFile(File& file);
