@@ -55,9 +55,8 @@ namespace {
 // The one filter: every byte that the test picks becomes "?".
 template <typename Picked>
 std::string QuestionMarksFor(std::string text, Picked picked) {
-  for (char& c : text) {
-    if (picked(static_cast<unsigned char>(c))) c = '?';
-  }
+  // Written to every byte, without a branch, so the loop can go many bytes at a time.
+  for (char& c : text) c = picked(static_cast<unsigned char>(c)) ? '?' : c;
   return text;
 }
 

@@ -6,7 +6,10 @@
 namespace toolkit {
 
 int StripChars(std::string& text, const std::string& set) {
-  std::erase_if(text, [&set](char c) { return set.find(c) != std::string::npos; });
+  // One look per character, however long the set.
+  bool taken[256] = {};
+  for (char c : set) taken[static_cast<unsigned char>(c)] = true;
+  std::erase_if(text, [&taken](char c) { return taken[static_cast<unsigned char>(c)]; });
   return static_cast<int>(text.size());
 }
 
