@@ -161,11 +161,18 @@ bool ReadEntry(const std::string& dir, const std::string& name, std::string& fou
   return true;
 }
 
-bool FindEntry(const std::string& dir, const std::string& name, std::string& found) {
-  if (dir.empty()) return ReadEntry(dir, name, found);
+namespace {
+
+// FindEntry; with keptOnly, false at once unless dir's names are kept and
+// name is not one of several alike.
+bool Find(const std::string& dir, const std::string& name, std::string& found, bool keptOnly) {
+  if (dir.empty()) return !keptOnly && ReadEntry(dir, name, found);
   Listings& all = TheListings();
   std::lock_guard hold(all.lock);
   auto known = all.byDir.find(dir);
+  if (keptOnly && (known == all.byDir.end() || known->second.readThrough ||
+                   known->second.shared.count(name) > 0))
+    return false;
   if (known != all.byDir.end()) {
     const Listing& listing = known->second;
     if (listing.readThrough) return ReadEntry(dir, name, found);
@@ -181,15 +188,14 @@ bool FindEntry(const std::string& dir, const std::string& name, std::string& fou
   return Read(all, dir, name, found);
 }
 
+}  // namespace
+
+bool FindEntry(const std::string& dir, const std::string& name, std::string& found) {
+  return Find(dir, name, found, false);
+}
+
 bool FindKeptEntry(const std::string& dir, const std::string& name, std::string& found) {
-  {
-    Listings& all = TheListings();
-    std::lock_guard hold(all.lock);
-    auto known = all.byDir.find(dir);
-    if (known == all.byDir.end() || known->second.readThrough) return false;
-    if (known->second.shared.count(name) > 0) return false;
-  }
-  return FindEntry(dir, name, found);
+  return Find(dir, name, found, true);
 }
 
 namespace {

@@ -34,28 +34,6 @@ FoundDirectories& TheFoundDirectories() {
 
 std::string Walk(const std::string& path);
 
-// The host path of a name in a directory looked up before, told by the
-// directory's kept names with one call where they can tell it: a name the
-// run is about to make is not looked for twice.
-bool FromKeptNames(const std::string& path, std::string& hostPath) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos || slash == 0) return false;
-  const std::string name = path.substr(slash + 1);
-  if (name == "." || name == "..") return false;
-  std::string dir;
-  {
-    FoundDirectories& found = TheFoundDirectories();
-    std::lock_guard hold(found.lock);
-    auto known = found.hostPaths.find(path.substr(0, slash));
-    if (known == found.hostPaths.end()) return false;
-    dir = known->second;
-  }
-  std::string entry;
-  if (!FindKeptEntry(dir, name, entry)) return false;
-  hostPath = dir + "/" + entry;
-  return true;
-}
-
 // Whether the directory was kept as found.
 bool ForgetDirectory(const std::string& path) {
   FoundDirectories& found = TheFoundDirectories();
@@ -63,14 +41,21 @@ bool ForgetDirectory(const std::string& path) {
   return found.hostPaths.erase(path) > 0;
 }
 
+// The host path of a directory if it was looked up already.
+bool KnownDirectory(const std::string& path, std::string& hostPath) {
+  FoundDirectories& found = TheFoundDirectories();
+  std::lock_guard hold(found.lock);
+  auto known = found.hostPaths.find(path);
+  if (known == found.hostPaths.end()) return false;
+  hostPath = known->second;
+  return true;
+}
+
 // The host path of a directory, looked up once.
 std::string FoundDirectory(const std::string& path) {
+  std::string known;
+  if (KnownDirectory(path, known)) return known;
   FoundDirectories& found = TheFoundDirectories();
-  {
-    std::lock_guard hold(found.lock);
-    auto known = found.hostPaths.find(path);
-    if (known != found.hostPaths.end()) return known->second;
-  }
   std::string hostPath = Exists(path) ? path : Walk(path);
   struct stat st {};
   if (::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -124,18 +109,24 @@ std::string HostPath(const std::string& dosPath) {
   if (path.empty()) return ".";
   // A path the system cannot take needs no search: opening it says "Path not found".
   if (path.size() >= PATH_MAX) return path;
-  std::string kept;
-  if (FromKeptNames(path, kept)) return kept;
+  const std::size_t slash = path.find_last_of('/');
+  const bool inDirectory = slash != std::string::npos && slash != 0;
+  const std::string parent = inDirectory ? path.substr(0, slash) : "";
+  const std::string name = inDirectory ? path.substr(slash + 1) : "";
+  const bool dots = name == "." || name == "..";
+  // In a directory looked up before whose names are kept, they tell the name
+  // with one call: a name the run is about to make is not looked for twice.
+  std::string dir;
+  std::string entry;
+  if (inDirectory && !dots && KnownDirectory(parent, dir) && FindKeptEntry(dir, name, entry))
+    return dir + "/" + entry;
   // A path that exists as written needs no search: the usual case, one call.
   if (Exists(path)) return path;
   // Otherwise its directory, looked up once per run, then the name in it
   // whatever its case, among the directory's names as read once per run.
-  std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos || slash == 0) return Walk(path);
-  const std::string parent = path.substr(0, slash);
-  const std::string name = path.substr(slash + 1);
-  std::string dir = FoundDirectory(parent);
-  if (name == "." || name == "..") return dir + "/" + name;
+  if (!inDirectory) return Walk(path);
+  dir = FoundDirectory(parent);
+  if (dots) return dir + "/" + name;
   for (bool again = false;; again = true) {
     // A directory found as written gives the path already tried.
     if (dir != parent && Exists(dir + "/" + name)) return dir + "/" + name;
