@@ -228,6 +228,10 @@ TEST(ChecksAsNobody, AReadOnlyTextDirectory) {
   for (auto& entry : std::filesystem::recursive_directory_iterator(run.board.dir.path))
     ::chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666);
   ::chmod(run.board.dir.path.c_str(), 0755);
+  // The program's own directory is the running account's, and private.
+  ::chmod(run.board.program.c_str(), 0755);
+  ::chmod((run.board.program / "candela.cfg").c_str(), 0644);
+  ASSERT_EQ(::chown(run.board.program.c_str(), 65534, 65534), 0);
   ::chmod((run.greetings / "GTMSGS").c_str(), 0555);
   ::chmod((run.listing / "MESSAGE.CTL").c_str(), 0444);
   RunOptions options = run.Options();

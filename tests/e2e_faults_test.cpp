@@ -109,6 +109,8 @@ TEST_F(Faults, AReadOnlyProgramDirectory) {
     for (auto& entry : std::filesystem::recursive_directory_iterator(run.board.dir.path))
       ::chmod(entry.path().c_str(), entry.is_directory() ? 0777 : 0666);
     ::chmod(run.board.dir.path.c_str(), 0755);
+    // The program's own files stay private: root's, written by nobody else.
+    ::chmod((run.board.program / "candela.cfg").c_str(), 0644);
     options.through = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   }
   ::chmod(run.board.program.c_str(), 0555);

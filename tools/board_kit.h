@@ -4,6 +4,8 @@
 // its own users, messages and counts.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -266,6 +268,9 @@ inline std::string MakeBoardDirs(const std::string& arg, BoardDirs& dirs) {
     if (!fs::is_directory(dir, error)) return root + " exists and is not a directory";
     if (!fs::is_empty(dir, error) || error) return root + " is not empty; refusing to overwrite it";
   }
+  // Made as a sysop's board is: only its owner writes its files, and the
+  // program's own directory is private, as a run requires.
+  ::umask(022);
   dirs = BoardDirs{root,
                    root + "/gt",
                    root + "/candela",

@@ -17,6 +17,7 @@
 #include "run/candela.h"
 #include "run/config.h"
 #include "run/options.h"
+#include "run/private_files.h"
 #include "run/upcoming_bulletin.h"
 #include "text/trim.h"
 
@@ -184,6 +185,14 @@ int RunCheck(const Options& options) {
     } else {
       ++check.problems;
       check.Line(name, "not set");
+    }
+  }
+  if (check.problems == 0) {
+    // Nothing is read there that another account could have written.
+    const std::string exposed = ProgramFilesProblem(settings.programDir);
+    if (!exposed.empty()) {
+      ++check.problems;
+      check.Line("PVKPATH", exposed);
     }
   }
   if (check.problems == 0) {

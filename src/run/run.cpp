@@ -19,6 +19,7 @@
 #include "run/config.h"
 #include "run/dry_run.h"
 #include "run/options.h"
+#include "run/private_files.h"
 #include "run/upcoming_bulletin.h"
 #include "screen/pvkbcode.h"
 #include "text/daytime.h"
@@ -163,6 +164,13 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
   if (settings.programDir.empty()) {
     return StartupError(settings, "  The PVKPATH Evironment variable is not SET ", 12,
                         "  Place 'SET PVKPATH=drive:\\path' in your AUTOEXEC.BAT file ", 14);
+  }
+  // Nothing is read there that another account could have written.
+  const std::string exposed = ProgramFilesProblem(settings.programDir);
+  if (!exposed.empty()) {
+    platform::RestoreTerminal();
+    platform::ReportError("candela: " + exposed);
+    return 1;
   }
   // One run at a time, from before anything is read or written to the end.
   platform::File runLock;
