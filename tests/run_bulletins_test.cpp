@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -76,16 +77,14 @@ struct Board {
     settings.bulletinName = "candela";
   }
 
-  void WriteReport(const std::string& bytes) { WriteBytes(dir / "candela" / "candela.rpt", bytes); }
   std::string Bulletin(const std::string& name) { return ReadBytes(dir / "bulletins" / name); }
   std::set<std::string> BulletinFiles() { return testing_support::FileNames(dir / "bulletins"); }
 };
 
 TEST(Bulletins, WritesPlainAndColourBulletinsForTheReport) {
   Board board;
-  // CP437 letters are copied as they are; a last line without CR LF counts.
-  board.WriteReport("Jane Citizen\r\nBob O'Brien-Smith\r\nZo\x89 M\x81ller");
-  WriteBulletins(board.settings);
+  // CP437 letters are copied as they are.
+  WriteBulletins(board.settings, {"Jane Citizen", "Bob O'Brien-Smith", "Zo\x89 M\x81ller"});
 
   std::vector<std::string> plainNames = {Blanks(29) + "Jane Citizen",
                                          Blanks(29) + "Bob O'Brien-Smith",
@@ -102,8 +101,7 @@ TEST(Bulletins, WritesPlainAndColourBulletinsForTheReport) {
 
 TEST(Bulletins, EmptyReportGivesBannerAndFooterOnly) {
   Board board;
-  board.WriteReport("");
-  WriteBulletins(board.settings);
+  WriteBulletins(board.settings, {});
   EXPECT_EQ(board.Bulletin("candela"), Lines(Concat(PlainBanner(kPlainDateLine), kPlainFooter)));
   EXPECT_EQ(board.Bulletin("candela.cbs"),
             Lines(Concat(ColourBanner(kColourDateLine), kColourFooter)));
@@ -112,8 +110,7 @@ TEST(Bulletins, EmptyReportGivesBannerAndFooterOnly) {
 TEST(Bulletins, EmptyDateGivesBlankDateLines) {
   Board board;
   board.settings.todayLong = "";
-  board.WriteReport("");
-  WriteBulletins(board.settings);
+  WriteBulletins(board.settings, {});
   EXPECT_EQ(board.Bulletin("candela"), Lines(Concat(PlainBanner(Blanks(78)), kPlainFooter)));
   EXPECT_EQ(board.Bulletin("candela.cbs"),
             Lines(Concat(ColourBanner(Blanks(39) + "\x1B[1;37m" + Blanks(40)), kColourFooter)));
@@ -136,19 +133,17 @@ TEST(Bulletins, PlainBulletinIsBbsOnlyInTheHostsOwnDirectories) {
     Board board;
     board.settings.hostDir = (board.dir / c.hostDir).string();
     board.settings.hostLrSetting = (board.dir / c.lrSetting).string();
-    board.WriteReport("Jane Citizen\r\n");
-    WriteBulletins(board.settings);
+    WriteBulletins(board.settings, {"Jane Citizen"});
     EXPECT_EQ(board.BulletinFiles(), (std::set<std::string>{c.plainName, "candela.cbs"})) << c.what;
   }
 }
 
 TEST(Bulletins, SecondRunReplacesTheBulletinsInsteadOfAddingToThem) {
   Board board;
-  board.WriteReport("Jane Citizen\r\n");
-  WriteBulletins(board.settings);
+  WriteBulletins(board.settings, {"Jane Citizen"});
   std::string plain = board.Bulletin("candela");
   std::string colour = board.Bulletin("candela.cbs");
-  WriteBulletins(board.settings);
+  WriteBulletins(board.settings, {"Jane Citizen"});
   EXPECT_EQ(board.Bulletin("candela"), plain);
   EXPECT_EQ(board.Bulletin("candela.cbs"), colour);
   EXPECT_EQ(board.BulletinFiles(), (std::set<std::string>{"candela", "candela.cbs"}));
@@ -158,34 +153,48 @@ TEST(Bulletins, ReplacesBulletinsWhoseNamesDifferInCase) {
   Board board;
   WriteBytes(board.dir / "bulletins" / "CANDELA", "old plain\r\n");
   WriteBytes(board.dir / "bulletins" / "CANDELA.CBS", "old colour\r\n");
-  board.WriteReport("");
-  WriteBulletins(board.settings);
+  WriteBulletins(board.settings, {});
   EXPECT_EQ(board.BulletinFiles(), (std::set<std::string>{"CANDELA", "CANDELA.CBS"}));
   EXPECT_EQ(board.Bulletin("CANDELA"), Lines(Concat(PlainBanner(kPlainDateLine), kPlainFooter)));
 }
 
-TEST(Bulletins, MissingReportLeavesTheLastBulletinsAndNoTemporaryFiles) {
+// A run stopped while it wrote the bulletins leaves their temporary files;
+// the next run takes out those of exactly the form it makes, and its own.
+TEST(Bulletins, TemporaryFilesAStoppedRunLeftAreTakenOut) {
   Board board;
-  WriteBytes(board.dir / "bulletins" / "candela", "yesterday's plain\r\n");
-  WriteBytes(board.dir / "bulletins" / "candela.cbs", "yesterday's colour\r\n");
-  try {
-    WriteBulletins(board.settings);
-    FAIL() << "a missing report must stop the run";
-  } catch (const platform::FatalError& error) {
-    EXPECT_EQ(error.words, "File not found");
-    EXPECT_EQ(error.path, board.settings.programDir + "\\candela.rpt");
+  const std::filesystem::path dir = board.dir / "bulletins";
+  const std::set<std::string> left = {"candela.~tmpab12cd34", "candela.cbs.~tmp0000zzzz"};
+  const std::set<std::string> others = {
+      "candela.~tmpAB12CD34",   // letters the run never makes
+      "candela.~tmpab12cd3",    // too short
+      "candela.~tmpab12cd345",  // too long
+      "other.~tmpab12cd34",     // another bulletin's
+      "candela.~tmp-b12cd34",   // a sign the run never makes
+  };
+  for (const std::string& name : left) WriteBytes(dir / name, "half a bulletin");
+  for (const std::string& name : others) WriteBytes(dir / name, "someone's file");
+  std::filesystem::create_directory(dir / "candela.~tmpdirector");
+  std::filesystem::create_symlink(board.dir / "gt", dir / "candela.~tmplinkedto");
+  std::set<std::string> kept = others;
+  kept.insert({"candela.~tmpdirector", "candela.~tmplinkedto"});
+  if (::geteuid() == 0) {
+    // Another account's file of that form is not the run's to take out.
+    WriteBytes(dir / "candela.~tmpnobodys1", "nobody's");
+    ASSERT_EQ(::chown((dir / "candela.~tmpnobodys1").c_str(), 65534, 65534), 0);
+    kept.insert("candela.~tmpnobodys1");
   }
-  EXPECT_EQ(board.Bulletin("candela"), "yesterday's plain\r\n");
-  EXPECT_EQ(board.Bulletin("candela.cbs"), "yesterday's colour\r\n");
-  EXPECT_EQ(board.BulletinFiles(), (std::set<std::string>{"candela", "candela.cbs"}));
+  WriteBulletins(board.settings, {"Jane Citizen"});
+  std::set<std::string> expected = kept;
+  expected.insert({"candela", "candela.cbs"});
+  EXPECT_EQ(board.BulletinFiles(), expected);
+  for (const std::string& name : others) EXPECT_EQ(ReadBytes(dir / name), "someone's file");
 }
 
 TEST(Bulletins, MissingBulletinDirectoryNamesThePlainBulletin) {
   Board board;
-  board.WriteReport("Jane Citizen\r\n");
   board.settings.bulletinDir = (board.dir / "nowhere").string();
   try {
-    WriteBulletins(board.settings);
+    WriteBulletins(board.settings, {"Jane Citizen"});
     FAIL() << "a missing bulletin directory must stop the run";
   } catch (const platform::FatalError& error) {
     EXPECT_EQ(error.words, "Path not found");

@@ -152,12 +152,11 @@ void Greet(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
   }
 }
 
-// The scan's two scratch files. Their lines are kept in memory and written
-// in large pieces, not one write per birthday; on every way out of the scan
-// that the process can catch (its end, a fatal error, a signal) what was
-// written so far reaches the files, so the sysop still finds who was listed
-// and greeted before a stop. A dry run opens no file: its lines stay in the
-// scan's output.
+// The scan's two scratch files. Their lines are kept in the scan's output,
+// and written in large pieces, not one write per birthday; on every way out
+// of the scan that the process can catch (its end, a fatal error, a signal)
+// what was written so far reaches the files, so the sysop still finds who was
+// listed and greeted before a stop. A dry run opens no file.
 struct ScratchFiles {
   ScanOutput& output;
   platform::TextWriter report;
@@ -199,11 +198,8 @@ struct ScratchFiles {
 
  private:
   void Add(platform::TextWriter& file, std::vector<std::string>& kept, const std::string& line) {
-    if (output.dryRun) {
-      kept.push_back(line);
-    } else {
-      platform::WriteLine(file, line);
-    }
+    kept.push_back(line);
+    if (!output.dryRun) platform::WriteLine(file, line);
   }
 };
 

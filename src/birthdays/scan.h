@@ -30,9 +30,11 @@ struct ScanPlaces {
 struct UpcomingScan;
 
 // Where the scan's results go. The nightly run writes them to the board: the
-// two scratch files and the greetings. A dry run writes nothing: the scratch
-// files' lines are kept here, and each post only takes the number it would
-// get (the listing after the scan counts on in the same posts).
+// two scratch files, as a record of the run, and the greetings. The scratch
+// files' lines are also kept here, whence the bulletins and the listing take
+// them: what the run made is never read back from a file. A dry run writes
+// nothing, and each post only takes the number it would get (the listing
+// after the scan counts on in the same posts).
 struct ScanOutput {
   bool dryRun = false;
   std::vector<std::string> reportLines;  // the listing report

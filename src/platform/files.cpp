@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/directory_entries.h"
@@ -221,14 +223,21 @@ bool OpenFileIfThere(const std::string& dosPath, OpenMode mode, File& file) {
   return file.fd >= 0;
 }
 
+namespace {
+
+const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kUniqueLetters = 8;
+
+}  // namespace
+
 File CreateUniqueFile(const std::string& dosPrefix) {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   const std::string hostPrefix = HostPath(dosPrefix);
   std::random_device random;
   File file;
   for (int attempt = 0;; ++attempt) {
     std::string suffix;
-    for (int i = 0; i < 8; ++i) suffix += kLetters[random() % (sizeof kLetters - 1)];
+    for (std::size_t i = 0; i < kUniqueLetters; ++i)
+      suffix += kLetters[random() % (sizeof kLetters - 1)];
     file.path = dosPrefix + suffix;
     file.hostPath = hostPrefix + suffix;
     file.fd = OpenRetrying(file.hostPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
@@ -238,6 +247,31 @@ File CreateUniqueFile(const std::string& dosPrefix) {
   }
   NoteCreated(file.hostPath);
   return file;
+}
+
+void RemoveLeftUniqueFiles(const std::string& dosPrefix) {
+  const std::string hostPrefix = HostPath(dosPrefix);
+  const std::size_t slash = hostPrefix.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "." : hostPrefix.substr(0, slash + 1);
+  const std::string start = slash == std::string::npos ? hostPrefix : hostPrefix.substr(slash + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;  // the run meets a missing directory when it makes its files
+  std::vector<std::string> left;
+  while (dirent* entry = ::readdir(d)) {
+    const std::string name = entry->d_name;
+    if (name.size() != start.size() + kUniqueLetters || name.compare(0, start.size(), start) != 0)
+      continue;
+    if (name.find_first_not_of(kLetters, start.size()) != std::string::npos) continue;
+    left.push_back(name);
+  }
+  ::closedir(d);
+  for (const std::string& name : left) {
+    const std::string path = (slash == std::string::npos ? "" : dir) + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+      continue;
+    if (::unlink(path.c_str()) == 0) NoteRemoved(path);
+  }
 }
 
 void CloseFile(File& file) {

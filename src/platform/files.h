@@ -74,6 +74,10 @@ File OpenFile(const std::string& dosPath, OpenMode mode, bool* created = nullptr
 bool OpenFileIfThere(const std::string& dosPath, OpenMode mode, File& file);
 // Creates a new file named dosPrefix and eight random letters and digits.
 File CreateUniqueFile(const std::string& dosPrefix);
+// Removes what a stopped run left of such files: regular files of the running
+// account named dosPrefix and exactly eight of those letters and digits.
+// Nothing else beside them is touched.
+void RemoveLeftUniqueFiles(const std::string& dosPrefix);
 void CloseFile(File& file);
 
 std::int64_t FileLength(const File& file);

@@ -38,6 +38,9 @@ BulletinPair::~BulletinPair() {
 
 void CreateBulletinPair(BulletinPair& pair, const BulletinNames& names) {
   pair.names = names;
+  // What a run stopped while it wrote these bulletins left beside them.
+  platform::RemoveLeftUniqueFiles(names.plain + kTemporarySuffix);
+  platform::RemoveLeftUniqueFiles(names.colour + kTemporarySuffix);
   // New files of unique names beside the bulletins, made exclusively: no
   // link or other file planted there is ever written through.
   pair.plain = platform::CreateUniqueTextWriter(names.plain + kTemporarySuffix);

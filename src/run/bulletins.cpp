@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "birthdays/scan.h"
 #include "platform/files.h"
 #include "run/bulletin_pair.h"
 #include "text/centre.h"
@@ -65,7 +64,7 @@ std::vector<std::string> ColourBanner(const Banner& b) {
 
 }  // namespace
 
-void WriteBulletins(const RunSettings& settings) {
+void WriteBulletins(const RunSettings& settings, const std::vector<std::string>& names) {
   // Never write into the root directory; the run skips this step anyway.
   if (settings.bulletinDir.empty()) return;
 
@@ -76,10 +75,7 @@ void WriteBulletins(const RunSettings& settings) {
     WriteLines(pair.plain, PlainBanner(banner));
     WriteLines(pair.colour, ColourBanner(banner));
 
-    platform::TextReader report = platform::OpenTextReader(
-        settings.programDir + "\\" + kListingReportName, platform::OpenMode::kReadOwn);
-    std::string name;
-    while (platform::ReadLine(report, name)) {
+    for (const std::string& name : names) {
       platform::WriteLine(pair.plain, kNameIndent + name);
       platform::WriteLine(pair.colour, kNameIndent + kBrightRed + name);
     }

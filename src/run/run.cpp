@@ -120,13 +120,11 @@ void PostListing(RunSettings& settings, ScanOutput& output) {
   post.subject = "Todays Birthday Listings";
   post.date = MessageDate();
   post.versionText = settings.versionText;
+  post.tableLines = output.tableLines;
   if (output.dryRun) {
-    post.tableLines = output.tableLines;
     CountMessage(output.posts, settings.messageNumber, post);
     return;
   }
-  post.tableLines = platform::ReadTextLines(settings.programDir + "\\" + kBirthdayTableName,
-                                            platform::OpenMode::kReadOwn);
   PostMessage(settings.messageNumber, post);
 }
 
@@ -204,7 +202,7 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
     if (output.dryRun) {
       DryRunBulletins(settings);
     } else {
-      WriteBulletins(settings);
+      WriteBulletins(settings, output.reportLines);
       if (coming) WriteComingBulletins(settings, upcoming, options.upcomingName);
     }
   }
