@@ -178,6 +178,17 @@ TEST_F(Checks, BrokenBoards) {
        [](const Board& b) { return (b.greetings / "GTMSGS" / "00005.MES").string(); }},
       {"Listing area", [](Board& b) { WriteBytes(b.listing / "MESSAGE.CTL", ""); },
        "Bad record number", [](const Board& b) { return (b.listing / "MESSAGE.CTL").string(); }},
+      // A last record that numbers nothing: no number is given after it.
+      {"Greeting area",
+       [](Board& b) {
+         WriteBytes(b.greetings / "MESSAGE.CTL", HeaderWithNumber(41) + HeaderWithNumber(0));
+       },
+       "Bad record number", [](const Board& b) { return (b.greetings / "MESSAGE.CTL").string(); }},
+      {"Greeting area",
+       [](Board& b) {
+         WriteBytes(b.greetings / "MESSAGE.CTL", HeaderWithNumber(41) + std::string(256, '\0'));
+       },
+       "Bad record number", [](const Board& b) { return (b.greetings / "MESSAGE.CTL").string(); }},
       // One area for both: the greeting takes 32767, the listing has no number left.
       {"Listing area",
        [](Board& b) {

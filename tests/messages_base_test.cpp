@@ -107,12 +107,10 @@ TEST(MessagesBase, RecordCountRoundsHalfToEven) {
   }
 }
 
-TEST(MessagesBase, AppendBeginsAtTheFirstEndMarkWithinTheLast128Bytes) {
-  std::string old(200, 'x');
-  old[50] = '\x1A';  // 150 bytes from the end: not looked at
-  std::string twoMarks(200, 'x');
-  twoMarks[100] = '\x1A';
-  twoMarks[150] = '\x1A';
+// The one rule of where a text goes, as posting asks it of a text file's
+// last bytes; the same rows through a whole run are in the end-to-end tests.
+TEST(MessagesBase, AppendWritesOverAnEndMarkOnlyWhenPaddingAloneFollowsIt) {
+  const std::string text(200, 'x');
   struct Case {
     const char* name;
     std::string bytes;
@@ -123,16 +121,45 @@ TEST(MessagesBase, AppendBeginsAtTheFirstEndMarkWithinTheLast128Bytes) {
       {"no mark", "abc\r\n", 5},
       {"mark at the end", "abc\r\n\x1A", 5},
       {"only a mark", "\x1A", 0},
-      {"mark too far from the end", old, 200},
-      {"two marks", twoMarks, 100},
+      {"mark padded with 1Ah and NUL", "abc\r\n\x1A\x1A\0\x1A\0", 5},
+      {"mark followed by text", "abc\x1A\r\nmore\r\n", 12},
+      {"a stray mark in the text, then the end mark", "abc\x1A def\r\n\x1A", 10},
+      {"NULs, then the end mark", std::string("abc\0\0\x1A", 6), 5},
+      {"mark exactly 128 bytes from the end", text + "\x1A" + std::string(127, '\0'), 200},
+      {"mark 129 bytes from the end", text + "\x1A" + std::string(128, '\0'), 329},
+      {"padding alone in the last 128 bytes", text + std::string(128, '\0'), 328},
   };
-  testing_support::TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing_support::WriteBytes(dir / "00001.MES", c.bytes);
-    platform::File file =
-        platform::OpenFile((dir / "00001.MES").string(), platform::OpenMode::kRead);
-    EXPECT_EQ(candela::TextAppendOffset(file), c.offset);
+    const std::size_t from = c.bytes.size() > 128 ? c.bytes.size() - 128 : 0;
+    EXPECT_EQ(candela::AppendOffset(std::string_view(c.bytes).substr(from),
+                                    static_cast<std::int64_t>(c.bytes.size())),
+              c.offset);
+  }
+}
+
+TEST(MessagesBase, TheNextNumberIsOneAboveTheHighestOfTheLastRecords) {
+  using testing_support::HeaderWithNumber;
+  std::string sixtyFive;
+  for (int n = 1; n <= 65; ++n) sixtyFive += HeaderWithNumber(n == 1 ? 900 : n);
+  struct Case {
+    const char* name;
+    std::string records;
+    int next;  // 0: none can be given
+  };
+  const Case cases[] = {
+      {"rising numbers", HeaderWithNumber(40) + HeaderWithNumber(41), 42},
+      {"a last one lower than those before it", HeaderWithNumber(40) + HeaderWithNumber(7), 41},
+      {"no record", "", 0},
+      {"a last one numbered 0", HeaderWithNumber(40) + HeaderWithNumber(0), 0},
+      {"a last one numbered below 0", HeaderWithNumber(40) + HeaderWithNumber(-3), 0},
+      {"a last one of zeros", HeaderWithNumber(40) + std::string(128, '\0'), 0},
+      {"the last number the field holds", HeaderWithNumber(32767), 32768},
+      {"a higher number beyond the last 64 is not seen", std::string(sixtyFive).substr(128), 66},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(candela::NumberAfter(c.records), c.next);
   }
 }
 

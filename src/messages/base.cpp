@@ -131,13 +131,39 @@ std::string TextFilePath(const std::string& area, const std::string& textFileNam
   return TextDirPath(area) + "\\" + textFileName;
 }
 
-std::int64_t TextAppendOffset(const platform::File& file) {
-  std::int64_t length = platform::FileLength(file);
-  std::int64_t from = std::max<std::int64_t>(0, length - kHeaderRecordSize);
-  std::string last(static_cast<std::size_t>(length - from), '\0');
-  last.resize(platform::ReadAt(file, from, last.data(), last.size()));
-  std::size_t mark = last.find('\x1A');
-  return mark == std::string::npos ? length : from + static_cast<std::int64_t>(mark);
+std::int64_t AppendOffset(std::string_view lastBytes, std::int64_t length) {
+  if (lastBytes.size() > static_cast<std::size_t>(kHeaderRecordSize))
+    lastBytes.remove_prefix(lastBytes.size() - kHeaderRecordSize);
+  // The padding that ends the file, and in it the first mark.
+  const std::size_t text = lastBytes.find_last_not_of(std::string_view("\x1A\0", 2));
+  const std::size_t mark = lastBytes.find('\x1A', text == std::string_view::npos ? 0 : text + 1);
+  if (mark == std::string_view::npos) return length;
+  return length - static_cast<std::int64_t>(lastBytes.size() - mark);
+}
+
+int NumberAfter(std::string_view lastRecords) {
+  const std::size_t count = lastRecords.size() / kHeaderRecordSize;
+  if (count == 0) return 0;
+  const std::string_view last =
+      lastRecords.substr((count - 1) * kHeaderRecordSize, kHeaderRecordSize);
+  const std::string lastRecord(last);
+  if (last.find_first_not_of('\0') == std::string_view::npos ||
+      DecodeHeaderRecord(lastRecord).number < 1)
+    return 0;
+  int highest = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string record(lastRecords.substr(i * kHeaderRecordSize, kHeaderRecordSize));
+    highest = std::max(highest, DecodeHeaderRecord(record).number);
+  }
+  return highest + 1;
+}
+
+std::string ReadLastRecords(const platform::File& control, std::int64_t length) {
+  const std::int64_t records = RecordCount(length);
+  const std::int64_t count = std::min<std::int64_t>(records, kRecordsNumberedFrom);
+  std::string bytes(static_cast<std::size_t>(count * kHeaderRecordSize), '\0');
+  platform::ReadAt(control, (records - count) * kHeaderRecordSize, bytes.data(), bytes.size());
+  return bytes;
 }
 
 }  // namespace candela

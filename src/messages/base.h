@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -56,8 +57,24 @@ std::string ControlFilePath(const std::string& area);
 std::string TextDirPath(const std::string& area);
 std::string TextFilePath(const std::string& area, const std::string& textFileName);
 
-// Where an appended text begins: at the first 1Ah within the file's last 128
-// bytes (an end-of-file mark is written over), else at the end.
-std::int64_t TextAppendOffset(const platform::File& file);
+// Where a text appended to a text file begins, told from the file's last
+// bytes (its last 128, or all of a shorter one), which end it at length: at
+// the first 1Ah among them that nothing but end-of-file padding (1Ah or NUL)
+// follows, so that an end mark is written over and another poster's text
+// never is; else at the end.
+std::int64_t AppendOffset(std::string_view lastBytes, std::int64_t length);
+
+// How many of a control file's last records give the next number.
+inline constexpr int kRecordsNumberedFrom = 64;
+
+// The number a new message takes after a control file's last records (whole
+// records, at most kRecordsNumberedFrom, the file's last one last): one above
+// the highest of them, so that no number there is given again. 0 when none
+// can be given: no record, or a last one of zeros alone or numbered below 1.
+int NumberAfter(std::string_view lastRecords);
+
+// The last records of a control file of this length that NumberAfter needs,
+// read from it; bytes missing at the end of a record read as NUL.
+std::string ReadLastRecords(const platform::File& control, std::int64_t length);
 
 }  // namespace candela

@@ -14,12 +14,10 @@ int LastNumberOnDisk(const std::string& area) {
   platform::File control = platform::OpenFile(controlPath, platform::OpenMode::kRead);
   if (!platform::IsDirectory(TextDirPath(area)))
     platform::ThrowFatal("Path not found", TextDirPath(area));
-  std::int64_t records = RecordCount(control.lengthAtOpen);
-  if (records == 0) platform::ThrowFatal("Bad record number", controlPath);
-  std::string last(kHeaderRecordSize, '\0');
-  platform::ReadAt(control, (records - 1) * kHeaderRecordSize, last.data(), last.size());
+  const int after = NumberAfter(ReadLastRecords(control, control.lengthAtOpen));
+  if (after == 0) platform::ThrowFatal("Bad record number", controlPath);
   platform::CloseFile(control);
-  return DecodeHeaderRecord(last).number;
+  return after - 1;
 }
 
 int& LastNumber(CountedPosts& posts, const std::string& area) {

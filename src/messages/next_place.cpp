@@ -24,11 +24,10 @@ FileTail AppendPlace(const platform::File& file, std::int64_t length) {
   std::int64_t from = std::max<std::int64_t>(0, length - kHeaderRecordSize);
   std::string last(static_cast<std::size_t>(length - from), '\0');
   last.resize(platform::ReadAt(file, from, last.data(), last.size()));
-  std::size_t mark = last.find('\x1A');
   FileTail tail;
-  tail.length = length;
-  tail.offset = mark == std::string::npos ? length : from + static_cast<std::int64_t>(mark);
-  if (mark != std::string::npos) tail.bytes = last.substr(mark);
+  tail.length = from + std::ssize(last);
+  tail.offset = AppendOffset(last, tail.length);
+  tail.bytes = last.substr(static_cast<std::size_t>(tail.offset - from));
   return tail;
 }
 
@@ -44,9 +43,9 @@ NextMessage NextMessageIn(OpenArea& open, const std::string& area) {
     const std::int64_t records = RecordCount(open.controlLength);
     if (records == 0) platform::ThrowFatal("Bad record number", controlPath);
     if (!open.lastNumberKnown) {
-      std::string last(kHeaderRecordSize, '\0');
-      platform::ReadAt(open.control, (records - 1) * kHeaderRecordSize, last.data(), last.size());
-      open.lastNumber = DecodeHeaderRecord(last).number;
+      const int after = NumberAfter(ReadLastRecords(open.control, open.controlLength));
+      if (after == 0) platform::ThrowFatal("Bad record number", controlPath);
+      open.lastNumber = after - 1;
       open.lastNumberKnown = true;
     }
     next.number = open.lastNumber + 1;
@@ -99,10 +98,7 @@ FileTail TextTail(const OpenArea& open) {
 
 bool NextAppendPlace(const std::string& text, std::int64_t end, std::int64_t& offset) {
   if (text.size() < static_cast<std::size_t>(kHeaderRecordSize)) return false;
-  std::size_t mark = text.find('\x1A', text.size() - kHeaderRecordSize);
-  offset = mark == std::string::npos
-               ? end
-               : end - static_cast<std::int64_t>(text.size()) + static_cast<std::int64_t>(mark);
+  offset = AppendOffset(text, end);
   return true;
 }
 
