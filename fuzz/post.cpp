@@ -10,6 +10,7 @@
 // no text file, no birthday table; bits 4, 5, 6 set: the control file, the
 // text directory, the text file named in the other letter case), the
 // weekday code, the flag, the hour and the minute.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <set>
@@ -91,16 +92,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What must happen, worked out from the formats alone.
   std::string expectedError;
   int number = 0;
-  if (control && Records(control->size()) > 0)
-    number = NumberAt(*control, Records(control->size()) - 1) + 1;
+  bool numbered = false;  // the last record gives a number: not zeros alone, numbered 1 or more
+  if (control && Records(control->size()) > 0) {
+    // One above the highest of the last 64 records.
+    const std::size_t records = Records(control->size());
+    const std::size_t last = records - 1;
+    bool zeros = true;
+    for (std::size_t at = last * kRecord; at < records * kRecord; ++at)
+      zeros = zeros && !Byte(*control, at);
+    numbered = !zeros && NumberAt(*control, last) >= 1;
+    int highest = 0;
+    for (std::size_t i = records > 64 ? records - 64 : 0; i < records; ++i)
+      highest = std::max(highest, NumberAt(*control, i));
+    number = highest + 1;
+  }
   // A listing's table is read before its header is added.
   if (listing && !table) {
     expectedError = "File not found";
   } else if (!control) {
     expectedError = "File not found";
-  } else if (Records(control->size()) == 0) {
+  } else if (Records(control->size()) == 0 || !numbered) {
     expectedError = "Bad record number";
-  } else if (number < 1 || number > 32767) {
+  } else if (number > 32767) {
     expectedError = "Overflow";
   }
   // The names as the files are stored; the program asks for upper case.
@@ -172,11 +185,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(record.substr(65, 31) == Field(subject, 31));
   FUZZ_CHECK(settings.messageNumber == static_cast<float>(number));
 
-  // The text begins at the first end-of-file mark within the last 128 bytes.
+  // The text begins at the first end-of-file mark within the last 128 bytes
+  // that only end-of-file padding (1Ah, NUL) follows; else at the end.
   const std::string old = text.value_or("");
   const std::size_t tailFrom = old.size() > kRecord ? old.size() - kRecord : 0;
-  const std::size_t mark = old.find('\x1A', tailFrom);
-  const std::size_t start = mark == std::string::npos ? old.size() : mark;
+  std::size_t start = old.size();
+  for (std::size_t at = old.size(); at > tailFrom && (old[at - 1] == '\x1A' || old[at - 1] == '\0');
+       --at) {
+    if (old[at - 1] == '\x1A') start = at - 1;
+  }
   FUZZ_CHECK(textAfter && textAfter->size() > start);
   FUZZ_CHECK(textAfter->compare(0, start, old, 0, start) == 0);
   const std::string posted = textAfter->substr(start);

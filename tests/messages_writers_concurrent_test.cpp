@@ -58,7 +58,8 @@ TEST(MessagesConcurrent, TwoPostersNeverShareANumberAndKeepTextsInOrder) {
   testing_support::PinMoment(1994, 12, 21, 9, 5);
   testing_support::TempDir root;
   fs::create_directories(root / "AREA" / "GTMSGS");
-  testing_support::WriteBytes(root / "AREA" / "MESSAGE.CTL", std::string(128, '\0'));  // number 0
+  // The last number is 10: the posts take 11 on, ten to a text file from the second.
+  testing_support::WriteBytes(root / "AREA" / "MESSAGE.CTL", testing_support::HeaderWithNumber(10));
   const std::string area = (root / "AREA").string();
 
   platform::StopTicker();  // no other thread may be running at the fork
@@ -80,19 +81,19 @@ TEST(MessagesConcurrent, TwoPostersNeverShareANumberAndKeepTextsInOrder) {
   const int total = 2 * kPostsEach;
   std::string control = testing_support::ReadBytes(root / "AREA" / "MESSAGE.CTL");
   ASSERT_EQ(control.size(), 128u * (total + 1));
-  std::vector<char> poster(total + 1);  // the letter of each message number
+  std::vector<char> poster(total + 11);  // the letter of each message number
   for (int n = 1; n <= total; ++n) {
     std::string record = control.substr(128 * n, 128);
     int number = static_cast<unsigned char>(record[1]) | static_cast<unsigned char>(record[2]) << 8;
-    ASSERT_EQ(number, n) << "record " << n + 1;
+    ASSERT_EQ(number, n + 10) << "record " << n + 1;
     ASSERT_EQ(record.substr(34, 5), "User ") << "record " << n + 1;
-    poster[n] = record[39];
-    ASSERT_TRUE(poster[n] == 'A' || poster[n] == 'B') << "record " << n + 1;
+    poster[number] = record[39];
+    ASSERT_TRUE(poster[number] == 'A' || poster[number] == 'B') << "record " << n + 1;
   }
   EXPECT_EQ(std::count(poster.begin(), poster.end(), 'A'), kPostsEach);
 
   // Text file k holds messages 10k-9 to 10k, in order, each whole.
-  for (int k = 1; k <= total / 10; ++k) {
+  for (int k = 2; k <= total / 10 + 1; ++k) {
     char name[16];
     std::snprintf(name, sizeof name, "%05d.MES", k);
     std::vector<std::string> messages =
