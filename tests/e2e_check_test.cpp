@@ -84,37 +84,145 @@ TEST_F(Checks, AGoodBoard) {
   EXPECT_EQ(TreeSnapshot(run.board.dir.path), before);
 }
 
-TEST_F(Checks, AnUndoRecordIsReportedAndLeftAlone) {
-  CheckBoard run;
-  candela::UndoRecord record;
-  record.area = run.board.dir.str() + "/greetings";
-  record.number = 42;
-  record.controlLength = 256;
-  record.recordOffset = 256;
-  record.header = std::string(128, '\0');
-  const std::string line = "Undo record: " + run.board.program.string() +
-                           "/candela.undo: a run was stopped while posting; the next run "
-                           "first puts back the post it describes\n";
-  // An empty journal (a run killed between two posts) or one cut short holds
-  // no post to put back, and is not mentioned.
-  const struct {
+// A stopped run's undo record: the check says what the next run will do
+// with it, counts the numbers as they will be after it, fails where a run
+// leaves the record alone, and names a record kept aside; the run on the
+// same board does as the check said.
+TEST_F(Checks, AnUndoRecordIsJudgedAsTheNextRunWillActOnIt) {
+  auto killedPost = [](const CheckBoard& b, const std::string& area) {
+    candela::UndoRecord record;
+    record.area = area;
+    record.number = 42;
+    record.controlLength = 256;
+    record.recordOffset = 256;
+    record.header = HeaderWithNumber(42);
+    record.textFileExisted = false;
+    WriteBytes(b.board.program / "candela.undo", candela::EncodeUndoRecord(record));
+  };
+  const struct Case {
     const char* what;
-    std::string bytes;
-    bool reported;
-  } cases[] = {{"a whole record", candela::EncodeUndoRecord(record), true},
-               {"an empty journal", "", false},
-               {"a record cut short", candela::EncodeUndoRecord(record).substr(0, 40), false}};
-  for (const auto& c : cases) {
+    std::function<void(const CheckBoard&)> leave;
+    std::string line;  // after "Undo record: <path>: "; empty: no line
+    int checkStatus;
+    std::string runSays;  // after "candela: ", empty: nothing on standard error
+    int runStatus;
+  } cases[] = {
+      {"a post killed after its header",
+       [&](const CheckBoard& b) {
+         killedPost(b, b.greetings.string());
+         WriteBytes(b.greetings / "MESSAGE.CTL",
+                    HeaderWithNumber(40) + HeaderWithNumber(41) + HeaderWithNumber(42));
+       },
+       "a run was stopped while posting to @G (message #42): the next run takes that post out "
+       "again",
+       0, "an unfinished post to @G (message #42) was taken out again", 0},
+      {"a post killed before its header",
+       [&](const CheckBoard& b) { killedPost(b, b.greetings.string()); },
+       "a run was stopped before its post to @G (message #42) began: the next run finds nothing "
+       "to put back",
+       0, "an unfinished post to @G (message #42) had not begun: nothing to put back", 0},
+      {"a post to an area candela.cfg does not name",
+       [&](const CheckBoard& b) {
+         std::filesystem::create_directories(b.board.dir / "elsewhere" / "GTMSGS");
+         WriteBytes(b.board.dir / "elsewhere" / "MESSAGE.CTL",
+                    HeaderWithNumber(41) + HeaderWithNumber(42));
+         killedPost(b, (b.board.dir / "elsewhere").string());
+       },
+       "a post to @E (message #42) that a run leaves alone: candela.cfg names no such message "
+       "area",
+       1,
+       "an unfinished post to @E (message #42) was left alone: candela.cfg names no such message "
+       "area; its undo record is kept as @P/candela.undo.left",
+       0},
+      {"an empty journal",
+       [](const CheckBoard& b) { WriteBytes(b.board.program / "candela.undo", ""); }, "", 0, "", 0},
+      {"a record cut short",
+       [&](const CheckBoard& b) {
+         killedPost(b, b.greetings.string());
+         const auto path = b.board.program / "candela.undo";
+         WriteBytes(path, testing_support::ReadBytes(path).substr(0, 40));
+       },
+       "", 0, "", 0},
+      {"a link left dangling at the journal's name",
+       [](const CheckBoard& b) {
+         std::filesystem::create_symlink(b.board.dir / "gone", b.board.program / "candela.undo");
+       },
+       "!Path/File access error: @P/candela.undo", 1, "Path/File access error: @P/candela.undo", 1},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes(run.board.program / "candela.undo", c.bytes);
+    CheckBoard run;
+    c.leave(run);
+    auto fill = [&run](std::string text) {
+      for (const auto& [mark, path] :
+           {std::pair<std::string, std::string>{"@G", run.greetings.string()},
+            {"@E", (run.board.dir / "elsewhere").string()},
+            {"@P", run.board.program.string()}}) {
+        for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
+          text.replace(at, 2, path);
+      }
+      return text;
+    };
     auto before = TreeSnapshot(run.board.dir.path);
     RunResult result = run.Check();
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out.find(line) != std::string::npos, c.reported) << result.out;
-    EXPECT_EQ(result.out.find("Undo record"),
-              c.reported ? result.out.find(line) : std::string::npos);
+    EXPECT_EQ(result.status, c.checkStatus) << result.out;
+    const std::size_t undo = result.out.find("\nUndo record");
+    if (c.line.empty()) {
+      EXPECT_EQ(undo, std::string::npos) << result.out;
+    } else if (c.line[0] == '!') {
+      EXPECT_NE(result.out.find("\nUndo record: " + fill(c.line.substr(1)) + "\n"),
+                std::string::npos)
+          << result.out;
+    } else {
+      EXPECT_NE(result.out.find("\nUndo record: " + run.board.program.string() +
+                                "/candela.undo: " + fill(c.line) + "\n"),
+                std::string::npos)
+          << result.out;
+    }
+    // The numbers are those of the area as the next run leaves it.
+    if (c.runStatus == 0)
+      EXPECT_NE(result.out.find("/greetings: message #42 for 1 greeting today\n"),
+                std::string::npos)
+          << result.out;
     EXPECT_EQ(TreeSnapshot(run.board.dir.path), before);
+    RunOptions dryOptions = run.Options();
+    dryOptions.arguments = {"--dry-run"};
+    RunResult dry = RunBinary(CANDELA_BINARY, dryOptions);
+    EXPECT_EQ(dry.status, c.runStatus);
+    if (c.runStatus == 0)
+      EXPECT_NE(dry.out.find("Writing Msg #42 To JANE CITIZEN\n"), std::string::npos) << dry.out;
+    EXPECT_EQ(TreeSnapshot(run.board.dir.path), before);
+
+    RunResult real = run.Run();
+    EXPECT_EQ(real.status, c.runStatus);
+    EXPECT_EQ(real.err, c.runSays.empty() ? "" : "candela: " + fill(c.runSays) + "\n");
+    if (c.runStatus == 0) {
+      EXPECT_NE(real.out.find("Writing Msg #42 To JANE CITIZEN\n"), std::string::npos) << real.out;
+    }
   }
+}
+
+// A record that a run kept aside is named while it is there, and fails nothing.
+TEST_F(Checks, AnUndoRecordKeptAsideIsNamed) {
+  CheckBoard run;
+  // Message 41 was posted without its text, and 42 came after it.
+  WriteBytes(run.greetings / "MESSAGE.CTL",
+             HeaderWithNumber(40) + HeaderWithNumber(41) + HeaderWithNumber(42));
+  candela::UndoRecord record;
+  record.area = run.greetings.string();
+  record.number = 41;
+  record.controlLength = 128;
+  record.recordOffset = 128;
+  record.header = HeaderWithNumber(41);
+  WriteBytes(run.board.program / "candela.undo.left", candela::EncodeUndoRecord(record));
+  RunResult result = run.Check();
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_NE(result.out.find("\nUndo record kept: " + run.board.program.string() +
+                            "/candela.undo.left: a post to " + run.greetings.string() +
+                            " (message #41) that could not be taken out; without a text: #41; "
+                            "remove the file once that is seen to\n"),
+            std::string::npos)
+      << result.out;
 }
 
 TEST_F(Checks, AMissingVariable) {
@@ -174,6 +282,33 @@ TEST_F(Checks, BrokenBoards) {
        "Overflow", [](const Board& b) { return (b.greetings / "MESSAGE.CTL").string(); }},
       {"Greeting area",
        [](Board& b) { std::filesystem::create_directory(b.greetings / "GTMSGS" / "00005.MES"); },
+       "Path/File access error",
+       [](const Board& b) { return (b.greetings / "GTMSGS" / "00005.MES").string(); }},
+      // Files the run writes in place are never a link or anything but a file.
+      {"Greeting area",
+       [](Board& b) {
+         std::filesystem::rename(b.greetings / "MESSAGE.CTL", b.board.dir / "kept.ctl");
+         std::filesystem::create_symlink(b.board.dir / "kept.ctl", b.greetings / "MESSAGE.CTL");
+       },
+       "Path/File access error",
+       [](const Board& b) { return (b.greetings / "MESSAGE.CTL").string(); }},
+      {"Listing area",
+       [](Board& b) {
+         std::filesystem::remove(b.listing / "MESSAGE.CTL");
+         ::mkfifo((b.listing / "MESSAGE.CTL").c_str(), 0644);
+       },
+       "Path/File access error",
+       [](const Board& b) { return (b.listing / "MESSAGE.CTL").string(); }},
+      {"Greeting area",
+       [](Board& b) {
+         WriteBytes(b.board.dir / "elsewhere.mes", "");
+         std::filesystem::create_symlink(b.board.dir / "elsewhere.mes",
+                                         b.greetings / "GTMSGS" / "00005.MES");
+       },
+       "Path/File access error",
+       [](const Board& b) { return (b.greetings / "GTMSGS" / "00005.MES").string(); }},
+      {"Greeting area",
+       [](Board& b) { ::mkfifo((b.greetings / "GTMSGS" / "00005.MES").c_str(), 0644); },
        "Path/File access error",
        [](const Board& b) { return (b.greetings / "GTMSGS" / "00005.MES").string(); }},
       {"Listing area", [](Board& b) { WriteBytes(b.listing / "MESSAGE.CTL", ""); },

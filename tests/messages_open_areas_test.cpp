@@ -165,7 +165,7 @@ TEST(OpenAreas, ARemovedControlFileIsMissingAtTheNextPost) {
 // Under each fresh lock each must find what the other one added meanwhile.
 TEST(OpenAreas, PostersTakingTurnsFindWhatTheOtherAddedUnderEachFreshLock) {
   Areas areas;
-  WriteBytes(areas.one / "MESSAGE.CTL", Header(0));
+  WriteBytes(areas.one / "MESSAGE.CTL", Header(10));  // the posts take 11 on
   constexpr int kTurns = 12;
   constexpr int kPostsATurn = 3;  // so that turns end inside a text file and across one
   int toA[2], toB[2];
@@ -212,16 +212,16 @@ TEST(OpenAreas, PostersTakingTurnsFindWhatTheOtherAddedUnderEachFreshLock) {
   for (int n = 1; n <= total; ++n) {
     std::string record = control.substr(128 * n, 128);
     ASSERT_EQ(static_cast<unsigned char>(record[1]) | static_cast<unsigned char>(record[2]) << 8,
-              n);
+              n + 10);
     // Turns alternate, A first.
     const char letter = ((n - 1) / kPostsATurn) % 2 == 0 ? 'A' : 'B';
     ASSERT_EQ(record.substr(34, 6), std::string("User ") + letter) << n;
   }
-  for (int k = 1; k <= (total + 9) / 10; ++k) {
+  for (int k = 2; k <= (total + 10 + 9) / 10; ++k) {
     char name[16];
     std::snprintf(name, sizeof name, "%05d.MES", k);
     std::string text = ReadBytes(areas.one / "GTMSGS" / name);
-    const int messages = std::min(10, total - 10 * (k - 1));
+    const int messages = std::min(10, total + 10 - 10 * (k - 1));
     std::size_t at = 0;
     for (int slot = 0; slot < messages; ++slot) {
       at = text.find(std::string("\x18SOM") + static_cast<char>('0' + slot) + "\r\n", at);

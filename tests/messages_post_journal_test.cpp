@@ -131,7 +131,7 @@ struct JournalBoard {
     pid_t child = ::fork();
     if (child == 0) {
       try {
-        candela::StartPostJournal(program.string());
+        candela::StartPostJournal(program.string(), {area.string()});
         candela::NewMessage message =
             candela::AddMessageHeader(messageNumber, "Jane Citizen", area.string(), "Sam Sysop",
                                       "Happy Birthday", "12-21-94", "", '\x04', '\x01');
@@ -172,7 +172,7 @@ TEST(PostJournal, AKilledPostIsTakenOutByTheNextRun) {
     ASSERT_GT(fs::file_size(board.program / candela::kUndoFileName), 0u);
 
     EXPECT_EQ(
-        candela::StartPostJournal(board.program.string()),
+        candela::StartPostJournal(board.program.string(), {board.area.string()}),
         "an unfinished post to " + board.area.string() + " (message #42) was taken out again");
     EXPECT_EQ(TreeSnapshot(board.area), before);
     EXPECT_EQ(fs::file_size(board.program / candela::kUndoFileName), 0u);
@@ -207,7 +207,7 @@ TEST(PostJournal, MessagesPostedTogetherAreTakenOutTogether) {
       const std::string old = ReadBytes(text);
       WriteBytes(text, old.substr(0, old.size() - 1) + "\x18SOM1\r\nThe first greeting\r\n\x18SOM");
     }
-    EXPECT_EQ(candela::StartPostJournal(board.program.string()),
+    EXPECT_EQ(candela::StartPostJournal(board.program.string(), {board.area.string()}),
               "an unfinished post to " + board.area.string() +
                   " (messages #42 to #44) was taken out again");
     EXPECT_EQ(TreeSnapshot(board.area), before);
@@ -222,11 +222,105 @@ TEST(PostJournal, AnAreaPostedToSinceIsLeftAsItIs) {
   // Another poster numbered on past the half-made post.
   WriteBytes(board.area / "MESSAGE.CTL", ReadBytes(board.area / "MESSAGE.CTL") + Record(43));
   const auto after = TreeSnapshot(board.area);
-  EXPECT_EQ(candela::StartPostJournal(board.program.string()),
+  const std::string record = ReadBytes(board.program / candela::kUndoFileName);
+  // Its header stays without a text: named, and the record kept for the sysop.
+  EXPECT_EQ(candela::StartPostJournal(board.program.string(), {board.area.string()}),
             "an unfinished post to " + board.area.string() +
-                " (message #42) was left as it is: the area has changed since");
+                " (message #42) was left as it is: the area has changed since; message #42 "
+                "there has no text; its undo record is kept as " +
+                board.program.string() + "/candela.undo.left");
   EXPECT_EQ(TreeSnapshot(board.area), after);
   candela::ClosePostJournal();
+  EXPECT_EQ(ReadBytes(board.program / candela::kUndoKeptFileName),
+            record.substr(0, candela::EncodeUndoRecord(*candela::DecodeUndoRecord(record)).size()));
+  ASSERT_EQ(candela::FindPostsKeptAside(board.program.string()).size(), 1u);
+  EXPECT_EQ(candela::FindPostsKeptAside(board.program.string())[0].number, 42);
+}
+
+// A record is acted on only when it describes a post of this program's into
+// a configured area and the files still hold what that post wrote: anything
+// else changes no byte, and the record is kept aside for the sysop.
+TEST(PostJournal, ARecordThatDoesNotFitItsAreaIsLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(candela::UndoRecord&, JournalBoard&)> craft;
+    std::string why;
+  } cases[] = {
+      {"an area candela.cfg does not name",
+       [](candela::UndoRecord& r, JournalBoard& b) {
+         fs::create_directories(b.root / "OTHER" / "GTMSGS");
+         WriteBytes(b.root / "OTHER" / "MESSAGE.CTL", Record(41) + Record(42));
+         r.area = (b.root / "OTHER").string();
+       },
+       "candela.cfg names no such message area"},
+      {"the whole control file taken for its header",
+       [](candela::UndoRecord& r, JournalBoard& b) {
+         r.controlLength = r.recordOffset = 0;
+         r.header = ReadBytes(b.area / "MESSAGE.CTL");
+         r.number = 40;
+         r.count = 2;
+       },
+       "the record describes no post of this program's"},
+      {"a header numbered otherwise than the record",
+       [](candela::UndoRecord& r, JournalBoard&) { r.number = 41; },
+       "the record describes no post of this program's"},
+      {"a place other than after the last record",
+       [](candela::UndoRecord& r, JournalBoard&) {
+         r.recordOffset = 128;
+         r.controlTail = Record(41);
+       },
+       "the record describes no post of this program's"},
+      {"a text start beyond the text file",
+       [](candela::UndoRecord& r, JournalBoard& b) {
+         r.textLength =
+             static_cast<std::int64_t>(fs::file_size(b.area / "GTMSGS" / "00005.MES")) + 50;
+         r.textStart = r.textLength - 1;
+       },
+       "its text file is shorter than before the post"},
+      {"another poster's text at the text's place",
+       [](candela::UndoRecord& r, JournalBoard&) {
+         r.textStart = 0;
+         r.textTail = "x";
+         r.textLength = 1;
+       },
+       "its text file holds what the post did not write"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::PinMoment(1994, 12, 21, 9, 5);
+    JournalBoard board;
+    // A post of message 42 killed after its header.
+    WriteBytes(board.area / "MESSAGE.CTL", Record(40) + Record(41) + Record(42));
+    candela::UndoRecord record;
+    record.area = board.area.string();
+    record.number = 42;
+    record.controlLength = record.recordOffset = 256;
+    record.header = Record(42);
+    record.textFileExisted = true;
+    record.textLength =
+        static_cast<std::int64_t>(fs::file_size(board.area / "GTMSGS" / "00005.MES"));
+    record.textStart = record.textLength - 1;
+    record.textTail = "\x1A";
+    c.craft(record, board);
+    const std::string bytes = candela::EncodeUndoRecord(record);
+    ASSERT_TRUE(candela::DecodeUndoRecord(bytes)) << "a record as a run writes it";
+    WriteBytes(board.program / candela::kUndoFileName, bytes);
+    const auto before = TreeSnapshot(board.root.path);
+    const std::string said =
+        candela::StartPostJournal(board.program.string(), {board.area.string()});
+    EXPECT_NE(said.find(" was left alone: " + c.why + "; its undo record is kept as " +
+                        board.program.string() + "/candela.undo.left"),
+              std::string::npos)
+        << said;
+    candela::ClosePostJournal();
+    auto after = TreeSnapshot(board.root.path);
+    EXPECT_EQ(after.erase("PVK/candela.undo.left"), 1u);
+    after.erase("PVK/candela.undo");
+    auto expected = before;
+    expected.erase("PVK/candela.undo");
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(ReadBytes(board.program / candela::kUndoKeptFileName), bytes);
+  }
 }
 
 TEST(PostJournal, ARecordWithoutAWriteOrCutShortChangesNothing) {
@@ -244,12 +338,12 @@ TEST(PostJournal, ARecordWithoutAWriteOrCutShortChangesNothing) {
   record.textTail = "\x1A";
   const std::string bytes = candela::EncodeUndoRecord(record);
   WriteBytes(board.program / candela::kUndoFileName, bytes);
-  EXPECT_EQ(candela::StartPostJournal(board.program.string()),
+  EXPECT_EQ(candela::StartPostJournal(board.program.string(), {board.area.string()}),
             "an unfinished post to " + board.area.string() +
                 " (message #42) had not begun: nothing to put back");
   candela::ClosePostJournal();
   WriteBytes(board.program / candela::kUndoFileName, bytes.substr(0, bytes.size() / 2));
-  EXPECT_EQ(candela::StartPostJournal(board.program.string()), "");
+  EXPECT_EQ(candela::StartPostJournal(board.program.string(), {board.area.string()}), "");
   EXPECT_EQ(TreeSnapshot(board.area), before);
   candela::ClosePostJournal();
   EXPECT_FALSE(fs::exists(board.program / candela::kUndoFileName));
@@ -258,7 +352,7 @@ TEST(PostJournal, ARecordWithoutAWriteOrCutShortChangesNothing) {
 TEST(PostJournal, AWholePostLeavesNoRecord) {
   testing_support::PinMoment(1994, 12, 21, 9, 5);
   JournalBoard board;
-  EXPECT_EQ(candela::StartPostJournal(board.program.string()), "");
+  EXPECT_EQ(candela::StartPostJournal(board.program.string(), {board.area.string()}), "");
   candela::NewMessage message =
       candela::AddMessageHeader(board.messageNumber, "Jane Citizen", board.area.string(),
                                 "Sam Sysop", "Happy Birthday", "12-21-94", "", '\x04', '\x01');

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "messages/post.h"
 
@@ -22,6 +23,12 @@ struct CountedPosts {
 int NextPostNumber(CountedPosts& posts, const std::string& area);
 // The same, and the post counted.
 int CountPost(CountedPosts& posts, const std::string& area);
+
+// When programDir's journal holds a post that a run would take out again
+// (in one of areas, the message areas the configuration names), its area's
+// numbers count on from where they will be once it is out.
+void CountAsRepaired(CountedPosts& posts, const std::string& programDir,
+                     const std::vector<std::string>& areas);
 
 // A post of a dry run: messageNumber takes the number it would get and its
 // status line is shown, as PostMessage does; nothing is written.

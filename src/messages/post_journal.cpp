@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "messages/base.h"
+#include "messages/repair.h"
 #include "platform/files.h"
 
 namespace candela {
@@ -44,69 +45,10 @@ void Remember(Journal& journal, const std::string& path) {
 
 }  // namespace
 
-std::string RepairPost(const UndoRecord& record) {
-  // Messages posted together were one post: they are put back together.
-  const std::string numbers = record.count <= 1
-                                  ? "message #" + std::to_string(record.number)
-                                  : "messages #" + std::to_string(record.number) + " to #" +
-                                        std::to_string(record.number + record.count - 1);
-  const std::string where = platform::ShownPath(record.area) + " (" + numbers + ")";
-  const std::string textPath = TextFilePath(record.area, TextFileName(record.number));
-  platform::File control;
-  if (!OpenIfThere(ControlFilePath(record.area), control))
-    return "an unfinished post to " + where + " was left as it is: its control file is gone";
-  // Another poster must not add to the area while it is put back.
-  platform::LockFile(control);
-  const std::int64_t length = platform::FileLength(control);
-  const std::int64_t end = record.recordOffset + std::ssize(record.header);
-  // What stands from the record's place to the end of the file.
-  std::string standing;
-  if (length > record.recordOffset && length <= end) {
-    standing.resize(static_cast<std::size_t>(length - record.recordOffset));
-    standing.resize(
-        platform::ReadAt(control, record.recordOffset, standing.data(), standing.size()));
-  }
-  platform::File text;
-  if (length == record.controlLength && standing == record.controlTail) {
-    // No header was written, so no text either; a text file the post made
-    // for it is still empty.
-    if (!record.textFileExisted && OpenIfThere(textPath, text) && text.lengthAtOpen == 0) {
-      platform::CloseFile(text);
-      platform::DeleteFile(textPath);
-    }
-    return "an unfinished post to " + where + " had not begun: nothing to put back";
-  }
-  // The file ends with the post's header records, or the first of them (a
-  // stop can cut one write of several at a page's end): nobody has posted
-  // since.
-  const bool ours = length >= record.controlLength && length > record.recordOffset &&
-                    length <= end && std::ssize(standing) == length - record.recordOffset &&
-                    record.header.compare(0, standing.size(), standing) == 0;
-  if (!ours)
-    return "an unfinished post to " + where + " was left as it is: the area has changed since";
-  // So the text file holds at most the post's texts after its old end. The
-  // text first: if this run is stopped too, the record still describes what
-  // is left.
-  if (OpenIfThere(textPath, text)) {
-    if (!record.textFileExisted) {
-      platform::CloseFile(text);
-      platform::DeleteFile(textPath);
-    } else if (text.lengthAtOpen >= record.textStart) {
-      platform::Truncate(text, record.textLength);
-      if (!record.textTail.empty()) platform::WriteAt(text, record.textStart, record.textTail);
-      platform::SyncFile(text);
-    }
-  }
-  platform::Truncate(control, record.controlLength);
-  if (!record.controlTail.empty())
-    platform::WriteAt(control, record.recordOffset, record.controlTail);
-  platform::SyncFile(control);
-  return "an unfinished post to " + where + " was taken out again";
-}
-
 std::optional<UndoRecord> FindUnfinishedPost(const std::string& programDir) {
   platform::File file;
-  if (!platform::OpenFileIfThere(programDir + "\\" + kUndoFileName, platform::OpenMode::kRead,
+  // Opened as a run opens it: never through a link.
+  if (!platform::OpenFileIfThere(programDir + "\\" + kUndoFileName, platform::OpenMode::kReadOwn,
                                  file))
     return std::nullopt;
   const std::int64_t length = file.lengthAtOpen;
@@ -116,7 +58,39 @@ std::optional<UndoRecord> FindUnfinishedPost(const std::string& programDir) {
   return DecodeUndoRecord(bytes);
 }
 
-std::string StartPostJournal(const std::string& programDir) {
+std::vector<UndoRecord> FindPostsKeptAside(const std::string& programDir) {
+  std::vector<UndoRecord> records;
+  platform::File file;
+  if (!platform::OpenFileIfThere(programDir + "\\" + kUndoKeptFileName,
+                                 platform::OpenMode::kReadOwn, file))
+    return records;
+  const std::int64_t length = std::min(file.lengthAtOpen, kLargestJournal);
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  bytes.resize(platform::ReadAt(file, 0, bytes.data(), bytes.size()));
+  // One after another, each as long as its own bytes say.
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::optional<UndoRecord> record = DecodeUndoRecord(bytes.substr(at));
+    if (!record) break;
+    at += EncodeUndoRecord(*record).size();
+    records.push_back(std::move(*record));
+  }
+  return records;
+}
+
+namespace {
+
+// Adds the record to the file the sysop finds it in, and makes it durable.
+void KeepAside(const std::string& programDir, const UndoRecord& record) {
+  platform::File kept =
+      platform::OpenFile(programDir + "\\" + kUndoKeptFileName, platform::OpenMode::kAppendCreate);
+  platform::WriteAt(kept, kept.lengthAtOpen, EncodeUndoRecord(record));
+  platform::SyncFile(kept);
+  platform::CloseFile(kept);
+}
+
+}  // namespace
+
+std::string StartPostJournal(const std::string& programDir, const std::vector<std::string>& areas) {
   Journal& journal = TheJournal();
   journal = Journal{};
   journal.started = true;
@@ -128,7 +102,15 @@ std::string StartPostJournal(const std::string& programDir) {
     std::string bytes(static_cast<std::size_t>(length), '\0');
     bytes.resize(platform::ReadAt(journal.file, 0, bytes.data(), bytes.size()));
     std::optional<UndoRecord> record = DecodeUndoRecord(bytes);
-    if (record) said = RepairPost(*record);
+    if (record) {
+      RepairPlan plan;
+      said = Repair(*record, areas, plan);
+      if (KeptAside(plan)) {
+        KeepAside(programDir, *record);
+        said += "; its undo record is kept as " +
+                platform::ShownPath(programDir + "\\" + kUndoKeptFileName);
+      }
+    }
   }
   // Whatever else it held (a record cut short: its post never began) is done with.
   platform::Truncate(journal.file, 0);

@@ -11,24 +11,31 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "messages/undo_record.h"
 
 namespace candela {
 
-// The journal file's name in the program's directory.
+// The journal file's name in the program's directory, and the file where a
+// record that could not be put back is kept for the sysop.
 inline const std::string kUndoFileName = "candela.undo";
+inline const std::string kUndoKeptFileName = "candela.undo.left";
 
 // Starts the run's journal in programDir. A record left by an earlier run is
-// put right first; returns the line that says what was done, or "" when
-// there was no record. Throws platform::FatalError when the file cannot be
-// read or the area cannot be put back (the record then stays for a later run).
-std::string StartPostJournal(const std::string& programDir);
+// put right first, in one of the areas (the message areas the configuration
+// names); one that cannot be is added to candela.undo.left. Returns the line
+// that says what was done, or "" when there was no record. Throws
+// platform::FatalError when a file cannot be read or the area cannot be put
+// back (the record then stays for a later run).
+std::string StartPostJournal(const std::string& programDir, const std::vector<std::string>& areas);
 
 // The post a killed run left unfinished in programDir's journal, read only
 // and without repairing it; nothing when there is no journal or it holds no
 // whole record (a run killed between two posts leaves it empty).
 std::optional<UndoRecord> FindUnfinishedPost(const std::string& programDir);
+// The records kept in candela.undo.left, oldest first.
+std::vector<UndoRecord> FindPostsKeptAside(const std::string& programDir);
 
 // Before a post's first write: the record, and the two files it will change.
 void JournalBeforePost(const UndoRecord& record);
@@ -41,9 +48,5 @@ void FinishPostJournal();
 // Any other way out: the journal file goes unless a post's record is still
 // pending (its roll-back failed), so that the next run can put it right.
 void ClosePostJournal() noexcept;
-
-// Puts back the area a record describes, when it still ends as the post left
-// it; returns what was done, as one line.
-std::string RepairPost(const UndoRecord& record);
 
 }  // namespace candela

@@ -110,6 +110,8 @@ void UnlockFile(const File& file);
 bool StillNamedBy(const File& file, const std::string& hostPath, std::int64_t& length);
 // Whether two open files are one file.
 bool SameFile(const File& a, const File& b);
+// Whether two paths name one directory, however each is spelt.
+bool SameDirectory(const std::string& dosA, const std::string& dosB);
 
 // An exclusive lock on the directory itself, held while held stays open, so
 // that no lock file is ever made. False when another process holds it. A

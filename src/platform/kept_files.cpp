@@ -37,6 +37,13 @@ bool SameFile(const File& a, const File& b) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+bool SameDirectory(const std::string& dosA, const std::string& dosB) {
+  struct stat a {};
+  struct stat b {};
+  return ::stat(HostPath(dosA).c_str(), &a) == 0 && ::stat(HostPath(dosB).c_str(), &b) == 0 &&
+         S_ISDIR(a.st_mode) && S_ISDIR(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 void StartWriteOut(const File& file) {
 #ifdef __linux__
   // Only a hint: the sync that follows reports any error.

@@ -10,16 +10,23 @@
 
 namespace platform {
 
-void CheckWritable(const std::string& dosPath) {
+void CheckWritable(const std::string& dosPath, WriteRule rule) {
   const std::string host = HostPath(dosPath);
   struct stat st {};
   if (::lstat(host.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) ThrowFatal("Path/File access error", dosPath);
-    // The effective user's rights, as the run's own open would meet them.
-    if (::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0) ThrowErrno(errno, dosPath);
-    return;
+    // Written in place, a link or any file but a regular one stops the run.
+    if (rule == WriteRule::kInPlace && !S_ISREG(st.st_mode))
+      ThrowFatal("Path/File access error", dosPath);
+    // The effective user's rights, as the run's own open would meet them:
+    // on the file itself, or on its directory when the file is replaced.
+    if (rule == WriteRule::kInPlace) {
+      if (::faccessat(AT_FDCWD, host.c_str(), W_OK, AT_EACCESS) != 0) ThrowErrno(errno, dosPath);
+      return;
+    }
+  } else if (errno != ENOENT) {
+    ThrowErrno(errno, dosPath);
   }
-  if (errno != ENOENT) ThrowErrno(errno, dosPath);
   std::size_t slash = host.find_last_of('/');
   std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
   if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
@@ -28,11 +35,6 @@ void CheckWritable(const std::string& dosPath) {
   if (::faccessat(AT_FDCWD, parent.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     ThrowErrno(errno, dosPath);
   }
-}
-
-bool NameExists(const std::string& dosPath) {
-  struct stat st {};
-  return ::lstat(HostPath(dosPath).c_str(), &st) == 0;
 }
 
 }  // namespace platform

@@ -6,12 +6,18 @@
 
 namespace platform {
 
-// Throws the FatalError that writing dosPath would give: an existing file
-// must be writable and not a directory; a missing one needs a directory that
-// is there and writable. Nothing is opened for writing or made.
-void CheckWritable(const std::string& dosPath);
+// How a run writes a file.
+enum class WriteRule {
+  kInPlace,   // opened as it is, or made when missing: never through a link,
+              // and only a regular file
+  kReplaced,  // whatever stands at the name but a directory is removed or
+              // renamed over, and a new file takes its place
+};
 
-// True when something (a file, a directory, a link) has this name.
-bool NameExists(const std::string& dosPath);
+// Throws the FatalError that writing dosPath by the rule would give: an
+// existing file must be writable (in place: a regular file, no link); a
+// missing one needs a directory that is there and writable. Nothing is opened
+// for writing or made.
+void CheckWritable(const std::string& dosPath, WriteRule rule = WriteRule::kInPlace);
 
 }  // namespace platform

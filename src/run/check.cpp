@@ -9,6 +9,7 @@
 #include "messages/base.h"
 #include "messages/counted_posts.h"
 #include "messages/post_journal.h"
+#include "messages/repair.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/plain_text.h"
@@ -163,10 +164,66 @@ std::string CheckBulletins(const BulletinNames& pair) {
 
 std::string CheckScratchFiles(const RunSettings& settings) {
   for (const std::string& name : {kListingReportName, kBirthdayTableName}) {
-    platform::CheckWritable(settings.programDir + "\\" + name);
+    platform::CheckWritable(settings.programDir + "\\" + name, platform::WriteRule::kReplaced);
   }
   return HostName(settings.programDir) + ": " + kListingReportName + " and " + kBirthdayTableName +
          " can be made";
+}
+
+std::vector<std::string> ConfiguredAreas(const RunSettings& settings) {
+  return {settings.greetingAreaDir, settings.listingAreaDir};
+}
+
+// What the next run makes of a record: the undo record a stopped run left,
+// or one kept aside for the sysop.
+std::string NextRunDoes(const UndoRecord& record, const RepairPlan& plan) {
+  const std::string where = HostName(plan.area.empty() ? record.area : plan.area) + " (" +
+                            MessagesText(record.number, record.count) + ")";
+  switch (plan.kind) {
+    case RepairKind::kNotBegun:
+      return "a run was stopped before its post to " + where +
+             " began: the next run finds nothing to put back";
+    case RepairKind::kTakeOut:
+      return "a run was stopped while posting to " + where +
+             ": the next run takes that post out again";
+    case RepairKind::kChangedSince:
+      return "a run was stopped while posting to " + where + ": " + plan.why +
+             ", so the next run leaves it as it is" +
+             (plan.withoutText.empty()
+                  ? ""
+                  : " (" +
+                        Plural(static_cast<long>(plan.withoutText.size()), "message", "messages") +
+                        " of it without a text)");
+    case RepairKind::kNotConfigured:
+    case RepairKind::kDoesNotFit:
+      return "a post to " + where + " that a run leaves alone: " + plan.why;
+  }
+  return where;
+}
+
+void CheckUndoRecords(Check& check, bool configured) {
+  const RunSettings& settings = check.settings;
+  const std::vector<std::string> areas =
+      configured ? ConfiguredAreas(settings) : std::vector<std::string>{};
+  if (std::optional<UndoRecord> record = FindUnfinishedPost(settings.programDir)) {
+    const RepairPlan plan = PlanRepair(*record, areas);
+    const bool leftAlone =
+        plan.kind == RepairKind::kNotConfigured || plan.kind == RepairKind::kDoesNotFit;
+    if (leftAlone) ++check.problems;
+    check.Line("Undo record", HostName(settings.programDir + "\\" + kUndoFileName) + ": " +
+                                  NextRunDoes(*record, plan));
+  }
+  for (const UndoRecord& kept : FindPostsKeptAside(settings.programDir)) {
+    const RepairPlan plan = PlanRepair(kept, areas);
+    std::string found = "a post to " + HostName(plan.area.empty() ? kept.area : plan.area) + " (" +
+                        MessagesText(kept.number, kept.count) + ") that could not be taken out";
+    if (!plan.withoutText.empty()) {
+      found += "; without a text:";
+      for (int number : plan.withoutText) found += " #" + std::to_string(number);
+    }
+    check.Line("Undo record kept", HostName(settings.programDir + "\\" + kUndoKeptFileName) + ": " +
+                                       found + "; remove the file once that is seen to");
+  }
 }
 
 }  // namespace
@@ -247,6 +304,12 @@ int RunCheck(const Options& options) {
     bool usersCounted = check.Try("User file", [&] { return CountUsers(settings, users); });
     if (configured) {
       CountedPosts posts;
+      // The numbers as they will be once a stopped run's post is taken out
+      // (a record that cannot be read is named below).
+      try {
+        CountAsRepaired(posts, settings.programDir, ConfiguredAreas(settings));
+      } catch (const platform::FatalError&) {
+      }
       if (settings.greetingAreaDir.empty()) {
         check.Line("Greeting area", "none (candela.cfg line 2 is empty): no greeting is posted");
       } else {
@@ -280,13 +343,8 @@ int RunCheck(const Options& options) {
     check.Try("Scratch files", [&] { return CheckScratchFiles(settings); });
     // A journal that holds no whole record (a run killed between two posts)
     // leaves nothing to put back, and is not worth a line.
-    const std::string undo = settings.programDir + "\\" + kUndoFileName;
     try {
-      if (FindUnfinishedPost(settings.programDir)) {
-        check.Line("Undo record", HostName(undo) +
-                                      ": a run was stopped while posting; the next run first "
-                                      "puts back the post it describes");
-      }
+      CheckUndoRecords(check, configured);
     } catch (const platform::FatalError& error) {
       ++check.problems;
       check.Line("Undo record", error.words + ": " + HostName(error.path));

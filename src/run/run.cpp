@@ -128,6 +128,10 @@ void PostListing(RunSettings& settings, ScanOutput& output) {
   PostMessage(settings.messageNumber, post);
 }
 
+std::vector<std::string> ConfiguredAreas(const RunSettings& settings) {
+  return {settings.greetingAreaDir, settings.listingAreaDir};
+}
+
 ScanPlaces ScanPlacesOf(const RunSettings& settings) {
   return ScanPlaces{settings.hostDir, settings.programDir, settings.versionText, settings.todayLong,
                     settings.boardName};
@@ -178,17 +182,19 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
                           platform::ShownPath(settings.programDir));
     return 1;
   }
-  // A post a killed run left half-made is put back first (a dry run writes
-  // nothing, so it leaves that to the next real run).
-  JournalGuard journal;
-  if (!output.dryRun) {
-    std::string repaired = StartPostJournal(settings.programDir);
-    if (!repaired.empty()) platform::ReportErrorLater("candela: " + repaired);
-  }
   ReadHostSettings(settings);
   platform::ShowCursor(false);
   platform::ClearScreen();
   ReadConfiguration(settings);
+  // A post a killed run left half-made is put back first, in an area that
+  // candela.cfg names (a dry run writes nothing: it counts as if it were).
+  JournalGuard journal;
+  if (output.dryRun) {
+    CountAsRepaired(output.posts, settings.programDir, ConfiguredAreas(settings));
+  } else {
+    std::string repaired = StartPostJournal(settings.programDir, ConfiguredAreas(settings));
+    if (!repaired.empty()) platform::ReportErrorLater("candela: " + repaired);
+  }
   UpcomingScan upcoming;
   const bool coming = StartComingDays(settings, options, upcoming);
   if (coming) output.upcoming = &upcoming;
