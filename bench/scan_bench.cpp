@@ -74,7 +74,7 @@ void BM_ExamineRecord(benchmark::State& state) {
   candela::UserRecord record;
   const std::string bytes = UserRecordBytes(state.range(0) ? 100 : 7);
   candela::DecodeUserRecord(bytes.data(), record);
-  const candela::ScanDay today{"15", "03", "1996", "10 20 30", 1996};
+  const candela::ScanDay today = candela::ScanDayOf(candela::TodayOf({1996, 3, 15}), "10 20 30");
   for (auto _ : state) {
     candela::RecordOutcome outcome = candela::ExamineRecord(record, today);
     benchmark::DoNotOptimize(outcome);
@@ -105,15 +105,10 @@ void BM_ScanBirthdays(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
   Board board(records);
   PinDay();
-  candela::RunSettings settings;
-  candela::SetDateValues(settings);
-  settings.hostDir = board.hostDir;
-  settings.programDir = board.programDir;
+  const candela::Today today = candela::TodayOf({1996, 3, 15});
   for (auto _ : state) {
-    candela::ScanBirthdays({settings.hostDir, settings.programDir, settings.versionText,
-                            settings.todayLong, settings.boardName},
-                           settings.messageNumber, "", "Sam Sysop", "10 20 30", settings.todayDay,
-                           settings.todayMonth, settings.todayYear);
+    candela::ScanOutput output;
+    candela::ScanBirthdays({board.hostDir, board.programDir}, today, "10 20 30", output);
   }
   state.SetItemsProcessed(state.iterations() * records);
 }

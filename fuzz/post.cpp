@@ -15,9 +15,12 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "fuzz_input.h"
-#include "messages/writers.h"
+#include "messages/open_area.h"
+#include "messages/posting.h"
+#include "messages/texts.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "run/candela.h"
@@ -65,6 +68,14 @@ std::string Field(const std::string& text, std::size_t width) {
   return field;
 }
 
+// A text as a header field holds it: every byte below 20h as "?".
+std::string Shown(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  return text;
+}
+
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -106,10 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       highest = std::max(highest, NumberAt(*control, i));
     number = highest + 1;
   }
-  // A listing's table is read before its header is added.
-  if (listing && !table) {
-    expectedError = "File not found";
-  } else if (!control) {
+  if (!control) {
     expectedError = "File not found";
   } else if (Records(control->size()) == 0 || !numbered) {
     expectedError = "Bad record number";
@@ -124,39 +132,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (what & 64 && text) textName = fuzzing::OtherCase(textName);
 
   const fs::path area = fuzzing::ScratchDir() / "area";
-  const fs::path program = fuzzing::ScratchDir() / "pvk";
   fs::remove_all(area);
   fs::create_directories(area / textDir);
-  fs::create_directories(program);
   fuzzing::PutFile(area / controlName, control);
   fuzzing::PutFile(area / textDir / textName, text);
-  fuzzing::PutFile(program / "msg2sys.lst", table);
   const std::set<std::string> areaBefore = Entries(area);
   const std::set<std::string> before = Entries(area / textDir);
 
-  candela::RunSettings settings;
-  settings.programDir = program.string();
-  settings.versionText = candela::kVersionText;
-  settings.todayLong = "Friday, 15th March 1996";
   // A board name comes from one line of a host file: it holds no line feed.
-  settings.boardName = fuzzing::TextOf(parts[7]);
-  std::erase(settings.boardName, '\n');
+  std::string boardName = fuzzing::TextOf(parts[7]);
+  std::erase(boardName, '\n');
+  // The birthday table's lines, as the scan keeps them.
+  std::vector<std::string> tableLines;
+  if (table) {
+    std::string rest = *table;
+    for (std::size_t end; (end = rest.find('\n')) != std::string::npos; rest.erase(0, end + 1))
+      tableLines.push_back(rest.substr(0, end));
+  }
 
   std::string error;
+  int postedNumber = 0;
   try {
-    // The listing's table is read before its header is added.
-    std::vector<std::string> tableLines;
-    if (listing) tableLines = platform::ReadTextLines(settings.programDir + "\\msg2sys.lst");
-    candela::NewMessage message = candela::AddMessageHeader(
-        settings.messageNumber, recipient, area.string(), sender, subject,
-        fuzzing::TextOf(parts[5]), fuzzing::TextOf(parts[6]), static_cast<char>(Byte(options, 1)),
-        static_cast<char>(Byte(options, 2)));
+    const std::string address = fuzzing::TextOf(parts[6]);
+    candela::OpenAreas areas;
+    candela::Transaction post;
+    candela::Begin(post, candela::AreaOf(areas, area.string()));
+    const candela::NewMessage added = candela::AddMessageHeader(
+        post, recipient, sender, subject, fuzzing::TextOf(parts[5]), address,
+        static_cast<char>(Byte(options, 1)), static_cast<char>(Byte(options, 2)));
     if (listing) {
-      candela::WriteListingMessage(area.string(), message, settings.versionText, tableLines);
+      candela::WriteListingMessage(post, added,
+                                   candela::ListingBody(tableLines, candela::kVersionText, 1996));
     } else {
-      candela::WriteGreetingMessage(area.string(), message, settings.versionText,
-                                    settings.todayLong, settings.boardName);
+      candela::WriteGreetingMessage(
+          post, added,
+          candela::GreetingBody("Friday, 15th March 1996", boardName, candela::kVersionText, 1996));
     }
+    candela::Commit(post, false);
+    postedNumber = added.number;
   } catch (const platform::FatalError& fatal) {
     error = fatal.words;
   }
@@ -180,10 +193,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(controlAfter->compare(0, offset, kept) == 0);
   const std::string record = controlAfter->substr(offset);
   FUZZ_CHECK(NumberAt(record, 0) == number);
-  FUZZ_CHECK(record.substr(3, 31) == Field(sender, 31));
-  FUZZ_CHECK(record.substr(34, 31) == Field(recipient, 31));
-  FUZZ_CHECK(record.substr(65, 31) == Field(subject, 31));
-  FUZZ_CHECK(settings.messageNumber == static_cast<float>(number));
+  // A byte below 20h of a header text is written as "?".
+  FUZZ_CHECK(record.substr(3, 31) == Field(Shown(sender), 31));
+  FUZZ_CHECK(record.substr(34, 31) == Field(Shown(recipient), 31));
+  FUZZ_CHECK(record.substr(65, 31) == Field(Shown(subject), 31));
+  FUZZ_CHECK(postedNumber == number);
 
   // The text begins at the first end-of-file mark within the last 128 bytes
   // that only end-of-file padding (1Ah, NUL) follows; else at the end.

@@ -32,10 +32,6 @@ int main(int argc, char** argv) {
   }
 
   platform::Controls& controls = platform::TheControls();
-  if (options.date) {
-    controls.dateOverride =
-        platform::CalendarDay{options.date->year, options.date->month, options.date->day};
-  }
   if (options.check || options.dryRun) {
     // Plain lines, also in a terminal.
     controls.mode = platform::ConsoleMode::kHeadless;

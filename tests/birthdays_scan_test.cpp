@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "birthdays/scan.h"
@@ -22,33 +23,21 @@ using testing_support::TestUser;
 
 struct ScanRun {
   TestBoard board;
-  candela::RunSettings settings;
-  std::filesystem::path area;
+  candela::Today today;
+  candela::ScanOutput output;
 
   ScanRun(int year, int month, int day) {
     testing_support::PinMoment(year, month, day, 10, 30);
-    area = board.MakeArea("greet", 41);
-    candela::SetDateValues(settings);
-    settings.hostDir = board.host.string();
-    settings.programDir = board.program.string();
-    settings.boardName = "The Test Board";
+    today = candela::TodayOf({year, month, day});
   }
 
-  void Scan(const std::vector<TestUser>& users, const std::string& filter,
-            const std::string& greetingArea = "use the area") {
+  void Scan(const std::vector<TestUser>& users, const std::string& filter) {
     board.WriteUsers(users);
-    candela::ScanBirthdays(Places(), settings.messageNumber,
-                           greetingArea == "use the area" ? area.string() : greetingArea,
-                           " Sam Sysop", filter, settings.todayDay, settings.todayMonth,
-                           settings.todayYear);
+    candela::ScanBirthdays(Places(), today, filter, output);
   }
-  candela::ScanPlaces Places() const {
-    return {settings.hostDir, settings.programDir, settings.versionText, settings.todayLong,
-            settings.boardName};
-  }
+  candela::ScanPlaces Places() const { return {board.host.string(), board.program.string()}; }
   std::string Report() { return ReadBytes(board.program / "candela.rpt"); }
   std::string Table() { return ReadBytes(board.program / "msg2sys.lst"); }
-  std::size_t Headers() { return std::filesystem::file_size(area / "MESSAGE.CTL") / 128; }
 };
 
 std::string TableLine(const std::string& name, const std::string& city, const std::string& age,
@@ -65,13 +54,8 @@ TEST(Scan, ThreeUsersOneGreeted) {
            "10 20 30");
   EXPECT_EQ(run.Report(), "JANE CITIZEN\r\n");
   EXPECT_EQ(run.Table(), TableLine("JANE CITIZEN", "Hobart", "26", "20", "Y"));
-  EXPECT_EQ(run.Headers(), 3u);
-  EXPECT_EQ(run.settings.messageNumber, 42);
-  const auto& echoed = platform::TheControls().echoed;
-  ASSERT_FALSE(echoed.empty());
-  EXPECT_EQ(echoed.back(), "Writing Msg #42 To JANE CITIZEN");
-  // "Writing Msg #42 To JANE CITIZEN" is 31 characters: it starts at column 40 - 15.
-  EXPECT_EQ(platform::RowText(16).substr(24, 31), "Writing Msg #42 To JANE CITIZEN");
+  EXPECT_EQ(run.output.reportLines, std::vector<std::string>{"JANE CITIZEN"});
+  EXPECT_EQ(run.output.tableLines.size(), 1u);
   EXPECT_EQ(platform::TheScreen().colour, 0x0F);
 }
 
@@ -96,19 +80,18 @@ TEST(Scan, WhoIsGreeted) {
     EXPECT_EQ(run.Table(),
               TableLine("JANE CITIZEN", "Hobart", "26", c.level, c.greeted ? "Y" : "N"));
     EXPECT_EQ(run.Report(), c.greeted ? "JANE CITIZEN\r\n" : "");
-    EXPECT_EQ(run.Headers(), c.greeted ? 3u : 2u);
   }
 }
 
-TEST(Scan, ActivityYearIsTheClocksAtTheBirthdayRecord) {
+TEST(Scan, EveryRecordIsTestedForTheRunsDay) {
   // The run starts on 31 December 1995 and reaches the record after
-  // midnight: today's fields stay 31/12, the activity test takes 1996 from
-  // the clock, and 31 December 1995 lies 366 days before 31 December 1996.
+  // midnight: it is still tested for 31 December 1995, on which the user was
+  // active, so the user is greeted.
   ScanRun run(1995, 12, 31);
   testing_support::PinMoment(1996, 1, 1, 0, 5);
   run.Scan({{"NEW YEAR", "19951231", "Perth", "20", "19701231"}}, "ALL");
-  EXPECT_EQ(run.Table(), TableLine("NEW YEAR", "Perth", "25", "20", "N"));
-  EXPECT_EQ(run.Report(), "");
+  EXPECT_EQ(run.Table(), TableLine("NEW YEAR", "Perth", "25", "20", "Y"));
+  EXPECT_EQ(run.Report(), "NEW YEAR\r\n");
 }
 
 TEST(Scan, TwentyNinthOfFebruary) {
@@ -222,53 +205,19 @@ TEST(Scan, HeadlessFindsTheSameBirthdaysAtTheEdgesOfTheBlocks) {
 TEST(Scan, FewerThanTwoRecordsGiveEmptyFiles) {
   ScanRun run(1996, 3, 15);
   testing_support::WriteBytes(run.board.host / "_user.ctl", std::string(1023, 'x'));
-  candela::ScanBirthdays(run.Places(), run.settings.messageNumber, run.area.string(), "Sam", "ALL",
-                         "15", "03", "1996");
+  candela::ScanBirthdays(run.Places(), run.today, "ALL", run.output);
   EXPECT_EQ(run.Report(), "");
   EXPECT_EQ(run.Table(), "");
   EXPECT_EQ(platform::RowText(13).substr(18, 43), std::string(43, ' '));
 }
 
-TEST(Scan, NoGreetingAreaStillNamesTheUserButPostsNothing) {
+// A dry run keeps the lines and writes no file.
+TEST(Scan, ADryRunWritesNothing) {
   ScanRun run(1996, 3, 15);
-  run.Scan({{"JANE CITIZEN", "19960305", "Hobart", "20", "19700315"}}, "ALL", "");
-  EXPECT_EQ(run.Report(), "JANE CITIZEN\r\n");
-  EXPECT_EQ(run.Headers(), 2u);
-  for (const std::string& line : platform::TheControls().echoed)
-    EXPECT_EQ(line.find("Writing Msg"), std::string::npos);
-}
-
-TEST(Scan, LinesWrittenBeforeAFailureStayInTheScratchFiles) {
-  ScanRun run(1996, 3, 15);
-  std::filesystem::remove(run.area / "MESSAGE.CTL");
-  run.board.WriteUsers({{"JANE CITIZEN", "19960305", "Hobart", "20", "19700315"},
-                        {"JOHN CITIZEN", "19960305", "Hobart", "20", "19700315"}});
-  EXPECT_THROW(candela::ScanBirthdays(run.Places(), run.settings.messageNumber, run.area.string(),
-                                      "Sam", "ALL", "15", "03", "1996"),
-               platform::FatalError);
-  EXPECT_EQ(run.Report(), "JANE CITIZEN\r\n");
-  EXPECT_EQ(run.Table(), TableLine("JANE CITIZEN", "Hobart", "26", "20", "Y"));
-}
-
-// The lines are written out in large pieces, and also when a later post fails.
-TEST(Scan, LinesBufferedAfterTheFirstPostStayWhenALaterPostFails) {
-  ScanRun run(1996, 3, 15);
-  run.area = run.board.MakeArea("nearly full", 32766);  // room for one more number
-  run.board.WriteUsers({{"JANE CITIZEN", "19960305", "Hobart", "20", "19700315"},
-                        {"BOB BROWN", "19800101", "Perth", "20", "19700315"},
-                        {"JOHN CITIZEN", "19960305", "Hobart", "20", "19700315"}});
-  try {
-    candela::ScanBirthdays(run.Places(), run.settings.messageNumber, run.area.string(), "Sam",
-                           "ALL", "15", "03", "1996");
-    ADD_FAILURE() << "the second post did not overflow";
-  } catch (const platform::FatalError& error) {
-    EXPECT_EQ(error.words, "Overflow");
-  }
-  EXPECT_EQ(run.Report(), "JANE CITIZEN\r\nJOHN CITIZEN\r\n");
-  EXPECT_EQ(run.Table(), TableLine("JANE CITIZEN", "Hobart", "26", "20", "Y") +
-                             TableLine("BOB BROWN", "Perth", "26", "20", "N") +
-                             TableLine("JOHN CITIZEN", "Hobart", "26", "20", "Y"));
-  EXPECT_EQ(run.Headers(), 3u);
+  run.output.dryRun = true;
+  run.Scan({{"JANE CITIZEN", "19960305", "Hobart", "20", "19700315"}}, "ALL");
+  EXPECT_EQ(run.output.reportLines, std::vector<std::string>{"JANE CITIZEN"});
+  EXPECT_EQ(testing_support::FileNames(run.board.program), std::set<std::string>{});
 }
 
 TEST(Scan, ControlBytesNeverReachTheScratchFiles) {
@@ -276,23 +225,8 @@ TEST(Scan, ControlBytesNeverReachTheScratchFiles) {
   run.Scan({{"EVIL\x1a\x18SOM1\r\nX", "19960305", "Bad\x1b[2Jtown", "20", "19700315"}}, "ALL");
   EXPECT_EQ(run.Report(), "EVIL??SOM1??X\r\n");
   EXPECT_EQ(run.Table(), TableLine("EVIL??SOM1??X", "Bad?[Jtown", "26", "20", "Y"));
-}
-
-TEST(Scan, MessageDateAndWeekday) {
-  struct Case {
-    int year, month, day;
-    std::string text;
-    char weekday;
-  } cases[] = {{1996, 3, 5, " 3-05-96", 3},
-               {1996, 12, 25, "12-25-96", 4},
-               {2026, 1, 7, " 1-07-26", 4},
-               {2026, 12, 20, "12-20-26", 1}};
-  for (const Case& c : cases) {
-    testing_support::PinMoment(c.year, c.month, c.day);
-    candela::MessageDateText date = candela::MessageDate();
-    EXPECT_EQ(date.dateText, c.text);
-    EXPECT_EQ(date.weekdayCode, c.weekday) << c.text;
-  }
+  // Kept as they came: each writer of them cleans them.
+  EXPECT_EQ(run.output.reportLines, std::vector<std::string>{"EVIL\x1a\x18SOM1\r\nX"});
 }
 
 }  // namespace

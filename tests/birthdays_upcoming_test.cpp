@@ -6,7 +6,6 @@
 #include "birthdays/scan.h"
 #include "birthdays/upcoming.h"
 #include "board_fixture.h"
-#include "run/candela.h"
 
 namespace {
 
@@ -99,7 +98,7 @@ TEST(Upcoming, GreetedOnADayAsTheScanWouldGreetOnIt) {
   candela::UpcomingScan scan = candela::StartUpcomingScan(1996, 3, 15, 7, "unused");
   const ComingDay& day = scan.days.back();
   ASSERT_EQ(day.activityText, "22-03-1996");
-  candela::ScanDay onTheDay{"22", "03", "1996", "", 1996};
+  candela::ScanDay onTheDay = candela::ScanDayOf(candela::TodayOf({1996, 3, 22}), "");
   for (const Case& c : cases) {
     candela::UserRecord record{"JANE", "JANE", c.activity, "Perth", c.level, "19700322"};
     onTheDay.filter = c.filter;
@@ -132,7 +131,7 @@ TEST(Upcoming, NotesOnlyGreetedUsersOfTheWindowInFileOrder) {
   candela::UserRecord record;
   for (const TestUser& user : users) {
     std::string bytes = testing_support::UserRecordBytes(user);
-    candela::DecodeRawNameAndBirthDate(bytes.data(), record);
+    candela::DecodeBirthDate(bytes.data(), record);
     candela::NoteComingBirthday(scan, bytes.data(), record.birthDate);
   }
   ASSERT_EQ(scan.found.size(), 3u);
@@ -156,17 +155,11 @@ TEST(Upcoming, TheScanNotesTheComingDaysBesideTodays) {
     testing_support::PinMoment(1996, 3, 15, 10, 30);
     testing_support::TestBoard board;
     board.WriteUsers(users);
-    candela::RunSettings settings;
-    candela::SetDateValues(settings);
-    settings.hostDir = board.host.string();
-    settings.programDir = board.program.string();
     candela::UpcomingScan scan = candela::StartUpcomingScan(1996, 3, 15, 3, "ALL");
-    candela::ScanPlaces places{settings.hostDir, settings.programDir, settings.versionText,
-                               settings.todayLong, settings.boardName};
+    candela::ScanPlaces places{board.host.string(), board.program.string()};
     candela::ScanOutput output;
     if (withUpcoming) output.upcoming = &scan;
-    candela::ScanBirthdays(places, output, settings.messageNumber, "", "Sam Sysop", "ALL",
-                           settings.todayDay, settings.todayMonth, settings.todayYear);
+    candela::ScanBirthdays(places, candela::TodayOf({1996, 3, 15}), "ALL", output);
     if (!withUpcoming) {
       report = testing_support::ReadBytes(board.program / "candela.rpt");
       table = testing_support::ReadBytes(board.program / "msg2sys.lst");

@@ -205,7 +205,10 @@ TEST_F(Faults, SignalsDuringATerminalRunEndItCleanly) {
   }
 }
 
-TEST_F(Faults, ASignalDuringTheScanLeavesTheLinesWrittenBeforeIt) {
+// The scan is done before the first post: a signal in the pause after the
+// first greeting leaves the scratch files whole, as a record of whom the run
+// found, and the greeting posted whole, the next one not begun.
+TEST_F(Faults, ASignalBetweenTwoGreetingsLeavesTheScanLinesAndWholeMessages) {
   FaultBoard run;
   RunOptions options = run.Options();
   options.fakeTime = "@1996-03-15 10:30:00";
@@ -213,10 +216,11 @@ TEST_F(Faults, ASignalDuringTheScanLeavesTheLinesWrittenBeforeIt) {
   options.signalWhen = "Writing Msg #42";
   auto result = RunBinary(CANDELA_BINARY, options);
   ASSERT_EQ(result.status, 128 + SIGTERM);
-  EXPECT_EQ(ReadBytes(run.board.program / "candela.rpt"), "JANE CITIZEN\r\n");
+  EXPECT_EQ(ReadBytes(run.board.program / "candela.rpt"), "JANE CITIZEN\r\nJOHN CITIZEN\r\n");
   std::string table = ReadBytes(run.board.program / "msg2sys.lst");
   EXPECT_EQ(table.rfind("  JANE CITIZEN ", 0), 0u) << table;
-  EXPECT_EQ(table.find("\r\n"), table.size() - 2) << table;
+  EXPECT_NE(table.find("\r\n  JOHN CITIZEN "), std::string::npos) << table;
+  EXPECT_EQ(std::filesystem::file_size(run.greetings / "MESSAGE.CTL"), 3u * 128);
   ExpectEveryHeaderHasItsText(run.greetings);
 }
 

@@ -1,6 +1,6 @@
 // The source tree's layout: each folder of src/ includes only folders below
-// it, so that no two folders depend on each other, and no file grows past
-// 400 lines.
+// it, so that no two folders depend on each other, the posting folder draws
+// nothing, and no file grows past 400 lines.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +37,10 @@ TEST(Layout, FoldersIncludeOnlyFoldersBelowThem) {
       if (target == folder) continue;
       ASSERT_TRUE(kRank.count(target)) << relative << ": " << line;
       EXPECT_LT(kRank.at(target), kRank.at(folder)) << relative << " includes " << target;
+      // Posting draws nothing: its callers show what it returns.
+      if (folder == "messages")
+        EXPECT_TRUE(target != "toolkit" && target != "screen")
+            << relative << " includes " << target;
     }
     EXPECT_LE(lines, 400) << relative;
     ++files;

@@ -8,9 +8,11 @@
 #include <functional>
 #include <map>
 
+#include "messages/open_area.h"
 #include "messages/post_journal.h"
+#include "messages/posting.h"
 #include "messages/undo_record.h"
-#include "messages/writers.h"
+#include "platform/files.h"
 #include "platform/time.h"
 #include "run/candela.h"
 #include "test_support.h"
@@ -116,7 +118,6 @@ struct JournalBoard {
   testing_support::TempDir root;
   fs::path area = root / "AREA";
   fs::path program = root / "PVK";
-  float messageNumber = 0;
   JournalBoard() {
     fs::create_directories(area / "GTMSGS");
     fs::create_directories(program);
@@ -125,16 +126,22 @@ struct JournalBoard {
   }
 
   // A post in a child process that stops, as a killed run does, once its
-  // header is written; then what more is given.
+  // undo record and its header are written; then what more is given.
   void KilledPost(const std::function<void()>& thenAlso = {}) {
     platform::StopTicker();
     pid_t child = ::fork();
     if (child == 0) {
       try {
         candela::StartPostJournal(program.string(), {area.string()});
-        candela::NewMessage message =
-            candela::AddMessageHeader(messageNumber, "Jane Citizen", area.string(), "Sam Sysop",
-                                      "Happy Birthday", "12-21-94", "", '\x04', '\x01');
+        candela::OpenAreas areas;
+        candela::Transaction post;
+        candela::Begin(post, candela::AreaOf(areas, area.string()));
+        candela::AddMessageHeader(post, "Jane Citizen", "Sam Sysop", "Happy Birthday", "12-21-94",
+                                  "", '\x04', '\x01');
+        candela::JournalBeforePost(candela::UndoRecordOf(*post.area, post.place, 1, post.headers));
+        platform::File control =
+            platform::OpenFile((area / "MESSAGE.CTL").string(), platform::OpenMode::kReadWrite);
+        platform::WriteAt(control, post.place.recordOffset, post.headers);
         if (thenAlso) thenAlso();
         ::_exit(0);  // killed: the message is never finished nor rolled back
       } catch (...) {
@@ -353,12 +360,16 @@ TEST(PostJournal, AWholePostLeavesNoRecord) {
   testing_support::PinMoment(1994, 12, 21, 9, 5);
   JournalBoard board;
   EXPECT_EQ(candela::StartPostJournal(board.program.string(), {board.area.string()}), "");
-  candela::NewMessage message =
-      candela::AddMessageHeader(board.messageNumber, "Jane Citizen", board.area.string(),
-                                "Sam Sysop", "Happy Birthday", "12-21-94", "", '\x04', '\x01');
-  EXPECT_GT(fs::file_size(board.program / candela::kUndoFileName), 0u);
-  candela::WriteGreetingMessage(board.area.string(), message, candela::kVersionText,
-                                "Wednesday, 21st December 1994", "The Test Board");
+  const candela::MessageToPost greeting{candela::MessageKind::kGreeting,
+                                        board.area.string(),
+                                        "Jane Citizen",
+                                        "Sam Sysop",
+                                        "Happy Birthday",
+                                        "12-21-94",
+                                        '\x04',
+                                        "A greeting\r\n"};
+  candela::OpenAreas areas;
+  candela::PostMessages(areas, {&greeting, 1}, true);
   // The record is spoilt, not given back: no record is left to put back.
   EXPECT_FALSE(candela::DecodeUndoRecord(
       testing_support::ReadBytes(board.program / candela::kUndoFileName)));

@@ -241,15 +241,6 @@ TEST(FatalErrors, DosWordsForFailedOpensAndWrites) {
   }
 }
 
-TEST(FileTest, FileExistsOnlyForReadableFiles) {
-  TempDir dir;
-  WriteBytes(dir / "here.lst", "");
-  EXPECT_EQ(toolkit::FileExists(dir.str() + "\\HERE.LST"), -1);
-  EXPECT_EQ(toolkit::FileExists(dir.str() + "\\gone.lst"), 0);
-  EXPECT_EQ(toolkit::FileExists(dir.str()), 0);
-  EXPECT_EQ(toolkit::FileExists(""), 0);
-}
-
 }  // namespace
 
 namespace {

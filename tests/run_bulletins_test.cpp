@@ -69,7 +69,7 @@ struct Board {
     std::filesystem::create_directories(dir / "candela");
     std::filesystem::create_directories(dir / "bulletins");
     settings.versionText = kVersionText;
-    settings.todayLong = kDate;
+    settings.today.todayLong = kDate;
     settings.hostDir = (dir / "gt").string();
     settings.programDir = (dir / "candela").string();
     settings.hostLrSetting = (dir / "gt" / "lr").string();
@@ -109,7 +109,7 @@ TEST(Bulletins, EmptyReportGivesBannerAndFooterOnly) {
 
 TEST(Bulletins, EmptyDateGivesBlankDateLines) {
   Board board;
-  board.settings.todayLong = "";
+  board.settings.today.todayLong = "";
   WriteBulletins(board.settings, {});
   EXPECT_EQ(board.Bulletin("candela"), Lines(Concat(PlainBanner(Blanks(78)), kPlainFooter)));
   EXPECT_EQ(board.Bulletin("candela.cbs"),

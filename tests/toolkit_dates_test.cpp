@@ -58,16 +58,6 @@ TEST(ToolkitDates, DayOfWeekRejectsDaysThatAreNoDates) {
   EXPECT_EQ(toolkit::DayOfWeek(1, 1, 2100), 255);
 }
 
-TEST(DosCall, GetDateGivesTheWeekday) {
-  testing_support::PinMoment(2026, 3, 5, 9, 5, 7);
-  toolkit::Registers in, out;
-  in.ax = 0x2A00;
-  toolkit::DosCall(0x21, in, out);
-  EXPECT_EQ(out.ax & 0xFF, 4);  // 5 March 2026 is a Thursday
-  EXPECT_EQ(out.cx, 2026);
-  EXPECT_EQ(out.dx, 0x0305);
-}
-
 TEST(DayOfWeek, InvalidDatesGive255) {
   EXPECT_EQ(toolkit::DayOfWeek(5, 3, 2026), 4);
   EXPECT_EQ(toolkit::DayOfWeek(29, 2, 1996), 4);

@@ -11,14 +11,11 @@
 #include "birthdays/greeting_rule.h"
 #include "birthdays/upcoming.h"
 #include "birthdays/user_file.h"
-#include "messages/post.h"
-#include "messages/post_batch.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
-#include "platform/time.h"
 #include "screen/pvkbcode.h"
 #include "text/daytime.h"
 #include "text/mixed.h"
@@ -32,10 +29,6 @@ namespace {
 
 std::string Left(const std::string& text, std::size_t n) {
   return text.substr(0, n);
-}
-
-std::string Right(const std::string& text, std::size_t n) {
-  return text.size() <= n ? text : text.substr(text.size() - n);
 }
 
 // The birthday test: the last four characters of the birth date, trimmed,
@@ -132,26 +125,6 @@ struct ProgressLine {
   }
 };
 
-// The sender is the sysop's name as the greetings show it.
-void Greet(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
-           const std::string& greetingArea, const std::string& sender, const std::string& name) {
-  MessageToPost post;
-  post.kind = MessageKind::kGreeting;
-  post.area = greetingArea;
-  post.recipient = name;
-  post.sender = sender;
-  post.subject = "Happy Birthday";
-  post.date = MessageDate();
-  post.versionText = places.versionText;
-  post.todayLong = places.todayLong;
-  post.boardName = places.boardName;
-  if (output.dryRun) {
-    CountMessage(output.posts, messageNumber, post);
-  } else {
-    PostMessage(messageNumber, post);
-  }
-}
-
 // The scan's two scratch files. Their lines are kept in the scan's output,
 // and written in large pieces, not one write per birthday; on every way out
 // of the scan that the process can catch (its end, a fatal error, a signal)
@@ -172,13 +145,6 @@ struct ScratchFiles {
 
   void AddTableLine(const std::string& line) { Add(table, output.tableLines, line); }
   void AddReportLine(const std::string& line) { Add(report, output.reportLines, line); }
-  // Before the first post: a scratch file that cannot be written stops the
-  // run before anything goes into the message base.
-  void Flush() {
-    if (output.dryRun) return;
-    platform::FlushTextWriter(table);
-    platform::FlushTextWriter(report);
-  }
   // The scan's end: a failed write is the run's error.
   void Close() {
     if (output.dryRun) return;
@@ -199,36 +165,12 @@ struct ScratchFiles {
  private:
   void Add(platform::TextWriter& file, std::vector<std::string>& kept, const std::string& line) {
     kept.push_back(line);
-    if (!output.dryRun) platform::WriteLine(file, line);
+    // Names and cities come from the user file.
+    if (!output.dryRun) platform::WriteLine(file, platform::ControlsAsQuestionMarks(line));
   }
 };
 
 }  // namespace
-
-MessageDateText MessageDate() {
-  platform::DateTime now = platform::Now();
-  // A run's messages share their date: it is written out again only when
-  // the day changes.
-  static platform::DateTime lastDay{-1, -1, -1, 0, 0, 0, -1};
-  static MessageDateText last;
-  if (now.year == lastDay.year && now.month == lastDay.month && now.day == lastDay.day &&
-      now.weekday == lastDay.weekday)
-    return last;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", now.month % 100, now.day % 100,
-                now.year % 10000);
-  std::string mmddyyyy = text;
-  MessageDateText result;
-  result.dateText = (mmddyyyy[0] == '0' ? " " : mmddyyyy.substr(0, 1)) + mmddyyyy.substr(1, 5) +
-                    Right(mmddyyyy, 2);
-  toolkit::Registers in, out;
-  in.ax = 0x2A00;
-  toolkit::DosCall(0x21, in, out);
-  result.weekdayCode = static_cast<char>((out.ax & 0xFF) + 1);
-  lastDay = now;
-  last = result;
-  return result;
-}
 
 std::string AgeText(const std::string& todayNumber, const std::string& birthDate) {
   // Both numbers are rounded to single precision, then subtracted there.
@@ -248,33 +190,28 @@ std::string AgeText(const std::string& todayNumber, const std::string& birthDate
   return Trim(Left(written, 2));
 }
 
+ScanDay ScanDayOf(const Today& today, const std::string& filter) {
+  return ScanDay{today.todayMonth + today.todayDay,
+                 today.todayYear + today.todayMonth + today.todayDay,
+                 today.todayDay + "-" + today.todayMonth + "-" + today.todayYear, filter};
+}
+
 RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
   RecordOutcome outcome;
   // Only a birthday user's values are ever seen, so nobody else's are worked out.
-  const std::string monthDay = today.month + today.day;
-  outcome.birthday = BirthdayToday(record.birthDate, TrimmedView(monthDay));
+  outcome.birthday = BirthdayToday(record.birthDate, TrimmedView(today.monthDay));
   if (!outcome.birthday) return outcome;
-  std::string age = AgeText(today.year + today.month + today.day, record.birthDate);
+  std::string age = AgeText(today.todayNumber, record.birthDate);
   std::string city = CityText(record.city);
-  std::string todayText = today.day + "-" + today.month + "-" + std::to_string(today.activityYear);
-  outcome.greeted = GreetedOn(record, today.filter, todayText);
-  outcome.tableLine = platform::ControlsAsQuestionMarks(
-      TableLine(record.name, city, age, record.accessLevel, outcome.greeted ? "Y" : "N"));
+  outcome.greeted = GreetedOn(record, today.filter, today.activityText);
+  outcome.tableLine =
+      TableLine(record.name, city, age, record.accessLevel, outcome.greeted ? "Y" : "N");
   if (outcome.greeted) outcome.name = Trim(record.name);
   return outcome;
 }
 
-void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::string& greetingArea,
-                   const std::string& sender, const std::string& filter, const std::string& day,
-                   const std::string& month, const std::string& year) {
-  ScanOutput board;
-  ScanBirthdays(places, board, messageNumber, greetingArea, sender, filter, day, month, year);
-}
-
-void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
-                   const std::string& greetingArea, const std::string& sender,
-                   const std::string& filter, const std::string& day, const std::string& month,
-                   const std::string& year) {
+void ScanBirthdays(const ScanPlaces& places, const Today& today, const std::string& filter,
+                   ScanOutput& output) {
   platform::ShowCursor(false);
   DrawWindow(12, 18, 14, 62, 8, 7, 0, 8, -1, -1, "");
 
@@ -283,26 +220,17 @@ void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageN
   ScratchFiles scratch(places.programDir, output);
   const std::int64_t count = UserRecordCount(users);
 
-  ScanDay today{day, month, year, filter, 0};
-  const std::string monthDay = Trim(month + day);
+  // The day is the run's, for every record: a scan that passes midnight
+  // still looks for the day it began for.
+  const ScanDay day = ScanDayOf(today, filter);
+  const std::string monthDay = Trim(day.monthDay);
   UserRecord record;
   ProgressLine progress;
-  bool posted = false;
-  // The sysop's name comes from the node list, which arrives from the network.
-  const std::string greetingSender = platform::ControlsAsQuestionMarks(Trim(sender));
-  // The greetings may keep the area's lock from one to the next, and go in
-  // a few at a time when no pause waits; never beyond the scan.
-  GreetingBurst burst;
   // With no progress line to show and no coming birthdays to note, the
   // records that are surely no birthday of today go by a block at a time.
   const bool passOver = !progress.shown && output.upcoming == nullptr;
-  std::int64_t freshAt = 1024;
   for (std::int64_t r = 2; r <= count; ++r) {
     platform::CheckSignal();
-    if (r >= freshAt) {
-      burst.KeepFresh();
-      freshAt = (r / 1024 + 1) * 1024;
-    }
     if (passOver) {
       r = PassOverSurelyNot(users, r, count, monthDay);
       if (r > count) break;
@@ -324,23 +252,11 @@ void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageN
       if (!BirthdayToday(LastOfBirthDate(bytes, last), monthDay)) continue;
     }
     DecodeUserRecord(bytes, record);
-    // The activity test takes the year from the clock at each birthday
-    // record, as a run that passes New Year's midnight would see it; no other
-    // record is tested for activity.
-    today.activityYear = platform::Now().year;
-    RecordOutcome outcome = ExamineRecord(record, today);
+    RecordOutcome outcome = ExamineRecord(record, day);
     scratch.AddTableLine(outcome.tableLine);
-    if (!outcome.greeted) continue;
-    scratch.AddReportLine(platform::ControlsAsQuestionMarks(outcome.name));
-    // With no greeting area there is nowhere to post: the bulletins still name the user.
-    if (greetingArea.empty()) continue;
-    if (!posted) scratch.Flush();
-    posted = true;
-    progress.Write();
-    Greet(places, output, messageNumber, greetingArea, greetingSender, outcome.name);
+    if (outcome.greeted) scratch.AddReportLine(outcome.name);
   }
 
-  burst.Finish();
   progress.Write();
   CloseUserFile(users);
   scratch.Close();

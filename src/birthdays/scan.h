@@ -1,11 +1,10 @@
-// The birthday scan and the message date.
+// The birthday scan.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "messages/counted_posts.h"
-#include "messages/post.h"
+#include "text/today.h"
 
 namespace candela {
 
@@ -14,55 +13,45 @@ namespace candela {
 inline const std::string kListingReportName = "candela.rpt";
 inline const std::string kBirthdayTableName = "msg2sys.lst";
 
-// Today's message date text and weekday code, for a message header.
-MessageDateText MessageDate();
-
-// The run's values that the scan reads besides its arguments.
+// The run's values that the scan reads besides the day and the filter.
 struct ScanPlaces {
   std::string hostDir;     // where the user file is
   std::string programDir;  // where the scratch files go
-  // What every greeting prints.
-  std::string versionText;
-  std::string todayLong;
-  std::string boardName;
 };
 
 struct UpcomingScan;
 
-// Where the scan's results go. The nightly run writes them to the board: the
-// two scratch files, as a record of the run, and the greetings. The scratch
-// files' lines are also kept here, whence the bulletins and the listing take
-// them: what the run made is never read back from a file. A dry run writes
-// nothing, and each post only takes the number it would get (the listing
-// after the scan counts on in the same posts).
+// What the scan found, in file order: the listing report's lines (the
+// greeted users' names, trimmed) and the birthday table's lines, as they
+// come from the user file. The nightly run also writes them to the two
+// scratch files, as a record of the run (there, as everywhere CANDELA writes
+// them, a byte below 20h is "?"); the bulletins, the greetings and the
+// listing take them from here, never from those files. A dry run writes
+// nothing.
 struct ScanOutput {
   bool dryRun = false;
-  std::vector<std::string> reportLines;  // the listing report
+  std::vector<std::string> reportLines;  // the listing report: the users to greet
   std::vector<std::string> tableLines;   // the birthday table
-  CountedPosts posts;
   // The coming days' birthdays, noted from the same records when asked for.
   UpcomingScan* upcoming = nullptr;
 };
 
-// Reads the user file, writes the listing report and the birthday table, and
-// posts a greeting to every greeted user; messageNumber follows the posts.
-void ScanBirthdays(const ScanPlaces& places, float& messageNumber, const std::string& greetingArea,
-                   const std::string& sender, const std::string& filter, const std::string& day,
-                   const std::string& month, const std::string& year);
-// The same with the results going where output says.
-void ScanBirthdays(const ScanPlaces& places, ScanOutput& output, float& messageNumber,
-                   const std::string& greetingArea, const std::string& sender,
-                   const std::string& filter, const std::string& day, const std::string& month,
-                   const std::string& year);
+// Reads the user file and finds today's birthdays and whom to greet, as the
+// greeting filter and the users' activity decide, showing its progress.
+void ScanBirthdays(const ScanPlaces& places, const Today& today, const std::string& filter,
+                   ScanOutput& output);
 
 struct UserRecord;
 
-// The day a scan looks for, and its greeting filter.
+// The day a scan looks for, in the forms its tests take, and its filter.
 struct ScanDay {
-  std::string day, month, year;  // two, two and four digits
+  std::string monthDay;      // MMDD, the birthday test's
+  std::string todayNumber;   // YYYYMMDD, from which ages are worked out
+  std::string activityText;  // DD-MM-YYYY, the day the activity test counts to
   std::string filter;
-  int activityYear = 0;  // the clock's year, for the activity test
 };
+
+ScanDay ScanDayOf(const Today& today, const std::string& filter);
 
 // What the scan makes of one user record.
 struct RecordOutcome {

@@ -5,6 +5,7 @@
 
 #include "birthdays/greeting_rule.h"
 #include "text/trim.h"
+#include "toolkit/calendar.h"
 #include "toolkit/digits.h"
 
 namespace candela {
@@ -13,15 +14,6 @@ namespace {
 
 // The years whose days have a date in words.
 constexpr int kFirstNamedYear = 1980, kLastNamedYear = 2099;
-
-bool LeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int DaysInMonth(int month, int year) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return kDays[month - 1] + (month == 2 && LeapYear(year) ? 1 : 0);
-}
 
 bool Digit(char c) {
   return c >= '0' && c <= '9';
@@ -33,7 +25,7 @@ std::vector<ComingDay> ComingDays(int year, int month, int day, int count) {
   std::vector<ComingDay> days;
   if (month < 1 || month > 12) return days;
   for (int i = 0; i < count; ++i) {
-    if (++day > DaysInMonth(month, year)) {
+    if (++day > toolkit::DaysInMonth(year, month)) {
       day = 1;
       if (++month > 12) {
         month = 1;

@@ -149,11 +149,6 @@ std::string EncodeUserRecord(const UserRecord& record) {
   return bytes;
 }
 
-void DecodeRawNameAndBirthDate(const char* bytes, UserRecord& record) {
-  AssignRawFieldText(record.rawName, bytes + kNameOffset, kNameWidth);
-  DecodeBirthDate(bytes, record);
-}
-
 void DecodeBirthDate(const char* bytes, UserRecord& record) {
   AssignFieldText(record.birthDate, bytes + kBirthOffset, kBirthWidth);
 }

@@ -75,8 +75,6 @@ void DecodeUserRecord(const char* bytes, UserRecord& record);
 // and NUL-padded at its place, NUL in every other byte: the host's layout,
 // for the boards that tests, tools and benchmarks make.
 std::string EncodeUserRecord(const UserRecord& record);
-// Decodes only rawName and birthDate; the other fields keep what they held.
-void DecodeRawNameAndBirthDate(const char* bytes, UserRecord& record);
 // Decodes only birthDate; the other fields keep what they held.
 void DecodeBirthDate(const char* bytes, UserRecord& record);
 // The last four characters (fewer if it is shorter) of the birth date's

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/cp437.h"
+
 namespace candela {
 
 namespace {
@@ -32,6 +34,13 @@ void PutText(std::string& record, int at, int width, const std::string& text) {
   record.replace(at, std::min<std::size_t>(text.size(), width), text, 0, width);
 }
 
+// A text from outside (a name from the user file or the node list): a byte
+// below 20h is written as "?", so that it can neither end the field early
+// nor show as a control character to the host's readers.
+void PutOutsideText(std::string& record, int at, int width, const std::string& text) {
+  PutText(record, at, width, platform::ControlsAsQuestionMarks(text.substr(0, width)));
+}
+
 int GetNumber(const std::string& record, int at) {
   auto low = static_cast<unsigned char>(record[at]);
   auto high = static_cast<unsigned char>(record[at + 1]);
@@ -48,9 +57,9 @@ std::string GetText(const std::string& record, int at, int width) {
 std::string EncodeHeaderRecord(const HeaderRecord& record) {
   std::string bytes(kHeaderRecordSize, '\0');
   PutNumber(bytes, kNumberAt, record.number);
-  PutText(bytes, kSenderAt, kHeaderTextWidth, record.sender);
-  PutText(bytes, kRecipientAt, kHeaderTextWidth, record.recipient);
-  PutText(bytes, kSubjectAt, kHeaderTextWidth, record.subject);
+  PutOutsideText(bytes, kSenderAt, kHeaderTextWidth, record.sender);
+  PutOutsideText(bytes, kRecipientAt, kHeaderTextWidth, record.recipient);
+  PutOutsideText(bytes, kSubjectAt, kHeaderTextWidth, record.subject);
   PutText(bytes, kDateAt, kDateWidth, record.date);
   PutNumber(bytes, kNetAt, record.netNumber);
   PutText(bytes, kTimeAt, kTimeWidth, record.time);
@@ -156,14 +165,6 @@ int NumberAfter(std::string_view lastRecords) {
     highest = std::max(highest, DecodeHeaderRecord(record).number);
   }
   return highest + 1;
-}
-
-std::string ReadLastRecords(const platform::File& control, std::int64_t length) {
-  const std::int64_t records = RecordCount(length);
-  const std::int64_t count = std::min<std::int64_t>(records, kRecordsNumberedFrom);
-  std::string bytes(static_cast<std::size_t>(count * kHeaderRecordSize), '\0');
-  platform::ReadAt(control, (records - count) * kHeaderRecordSize, bytes.data(), bytes.size());
-  return bytes;
 }
 
 }  // namespace candela

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
-
 namespace candela {
 
 inline constexpr int kHeaderRecordSize = 128;
@@ -29,7 +27,9 @@ struct HeaderRecord {
 };
 
 // The 128 bytes of a record: 16-bit numbers least significant byte first,
-// texts NUL-padded to their fields, zeros in every unused byte.
+// texts NUL-padded to their fields, zeros in every unused byte. The sender,
+// recipient and subject come from outside: a byte below 20h in them is
+// written as "?".
 std::string EncodeHeaderRecord(const HeaderRecord& record);
 // Reads a record's fields back; texts end at their first NUL. Missing bytes
 // of a short record read as zeros.
@@ -72,9 +72,5 @@ inline constexpr int kRecordsNumberedFrom = 64;
 // the highest of them, so that no number there is given again. 0 when none
 // can be given: no record, or a last one of zeros alone or numbered below 1.
 int NumberAfter(std::string_view lastRecords);
-
-// The last records of a control file of this length that NumberAfter needs,
-// read from it; bytes missing at the end of a record read as NUL.
-std::string ReadLastRecords(const platform::File& control, std::int64_t length);
 
 }  // namespace candela

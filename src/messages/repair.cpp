@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "messages/base.h"
+#include "messages/post_journal.h"
 #include "platform/files.h"
 
 namespace candela {
@@ -48,8 +49,8 @@ bool DescribesAPost(const UndoRecord& record) {
   if (records < 1 || record.recordOffset != records * kHeaderRecordSize) return false;
   if (std::ssize(record.header) != std::int64_t{record.count} * kHeaderRecordSize) return false;
   for (int i = 0; i < record.count; ++i) {
-    const std::string header = record.header.substr(std::size_t(i) * kHeaderRecordSize,
-                                                    kHeaderRecordSize);
+    const std::string header =
+        record.header.substr(std::size_t(i) * kHeaderRecordSize, kHeaderRecordSize);
     if (DecodeHeaderRecord(header).number != record.number + i) return false;
   }
   return true;
@@ -79,8 +80,8 @@ std::vector<int> WithoutText(const UndoRecord& record, AreaFiles& files, std::in
   for (int i = 0; i < record.count; ++i) {
     const std::int64_t at = record.recordOffset + std::int64_t{i} * kHeaderRecordSize;
     if (at + kHeaderRecordSize > length) break;
-    const std::string header = record.header.substr(std::size_t(i) * kHeaderRecordSize,
-                                                    kHeaderRecordSize);
+    const std::string header =
+        record.header.substr(std::size_t(i) * kHeaderRecordSize, kHeaderRecordSize);
     if (Read(files.control, at, kHeaderRecordSize) != header) continue;
     if (texts.find(OpeningLine(record.number + i) + "\r\n") == std::string::npos)
       missing.push_back(record.number + i);
@@ -142,8 +143,8 @@ RepairPlan DecideFor(const UndoRecord& record, const std::vector<std::string>& a
   const bool controlThere = OpenIfThere(ControlFilePath(area), write, files.control);
   // Another poster must not add to the area while it is put back.
   if (controlThere && write) platform::LockFile(files.control);
-  files.textThere = controlThere && OpenIfThere(TextFilePath(area, TextFileName(record.number)),
-                                                write, files.text);
+  files.textThere = controlThere &&
+                    OpenIfThere(TextFilePath(area, TextFileName(record.number)), write, files.text);
   RepairPlan plan = Decide(record, files, controlThere);
   plan.area = area;
   return plan;
@@ -208,9 +209,9 @@ void TakeOut(const UndoRecord& record, const RepairPlan& plan, AreaFiles& files)
 }  // namespace
 
 std::string MessagesText(int first, int count) {
-  return count <= 1 ? "message #" + std::to_string(first)
-                    : "messages #" + std::to_string(first) + " to #" +
-                          std::to_string(first + count - 1);
+  return count <= 1
+             ? "message #" + std::to_string(first)
+             : "messages #" + std::to_string(first) + " to #" + std::to_string(first + count - 1);
 }
 
 RepairPlan PlanRepair(const UndoRecord& record, const std::vector<std::string>& areas) {
@@ -231,6 +232,14 @@ std::string Repair(const UndoRecord& record, const std::vector<std::string>& are
     platform::DeleteFile(TextFilePath(plan.area, TextFileName(record.number)));
   }
   return Said(record, plan);
+}
+
+void SeeStoppedPostAsRepaired(OpenAreas& open, const std::string& programDir,
+                              const std::vector<std::string>& areas) {
+  const std::optional<UndoRecord> record = FindUnfinishedPost(programDir);
+  if (!record) return;
+  const RepairPlan plan = PlanRepair(*record, areas);
+  if (plan.kind == RepairKind::kTakeOut) SeeAsRepaired(AreaOf(open, plan.area), *record);
 }
 
 bool KeptAside(const RepairPlan& plan) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/open_area.h"
 #include "messages/undo_record.h"
 
 namespace candela {
@@ -41,6 +42,12 @@ std::string Repair(const UndoRecord& record, const std::vector<std::string>& are
 
 // The line that says what the plan does (or, for --check, would do).
 std::string RepairLine(const UndoRecord& record, const RepairPlan& plan);
+
+// Read only (a dry run, the check): when programDir's journal holds a post
+// that the next run takes out again (in one of areas), its area is numbered
+// as that leaves it.
+void SeeStoppedPostAsRepaired(OpenAreas& open, const std::string& programDir,
+                              const std::vector<std::string>& areas);
 
 // Whether the record is kept aside for the sysop once the plan is carried out.
 bool KeptAside(const RepairPlan& plan);

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
-#include "platform/time.h"
 #include "text/centre.h"
 #include "text/mixed.h"
 #include "text/trim.h"
@@ -44,20 +43,16 @@ std::string Separator() {
   return " " + std::string(76, '\xCD');
 }
 
-// The year is read again, so a run that passes midnight at New Year signs with the new one.
-std::string SignOff(const std::string& versionText) {
-  char year[16];
-  std::snprintf(year, sizeof year, "%04d", platform::Now().year);
-  return CentreText("Posted by CANDELA v" + versionText + " " + year, kLineWidth);
+std::string SignOff(const std::string& versionText, int year) {
+  char written[16];
+  std::snprintf(written, sizeof written, "%04d", year);
+  return CentreText("Posted by CANDELA v" + versionText + " " + written, kLineWidth);
 }
 
 }  // namespace
 
-namespace {
-
-// All of a greeting but its opening line.
 std::string GreetingBody(const std::string& todayLong, const std::string& boardName,
-                         const std::string& versionText) {
+                         const std::string& versionText, int year) {
   std::string text;
   Line(text, Separator());
   Line(text, "");
@@ -74,51 +69,22 @@ std::string GreetingBody(const std::string& todayLong, const std::string& boardN
                     platform::ControlsAsQuestionMarks(Trim(boardName)));
   Line(text, "");
   Line(text, Separator());
-  Line(text, SignOff(versionText));
+  Line(text, SignOff(versionText, year));
   return text;
 }
 
-// The last greeting's body: a run's greetings differ only in their opening
-// lines, so the body is made again only when what it prints changes.
-struct LastBody {
-  std::string todayLong, boardName, versionText;
-  int year = 0;
+std::string ListingBody(const std::vector<std::string>& tableLines, const std::string& versionText,
+                        int year) {
   std::string text;
-};
-
-}  // namespace
-
-std::string GreetingText(const std::string& openingLine, const std::string& todayLong,
-                         const std::string& boardName, const std::string& versionText) {
-  static LastBody last;
-  const int year = platform::Now().year;
-  if (last.text.empty() || last.year != year || last.todayLong != todayLong ||
-      last.boardName != boardName || last.versionText != versionText) {
-    last.text = GreetingBody(todayLong, boardName, versionText);
-    last.todayLong = todayLong;
-    last.boardName = boardName;
-    last.versionText = versionText;
-    last.year = year;
-  }
-  std::string text;
-  text.reserve(openingLine.size() + 2 + last.text.size());
-  Line(text, openingLine);
-  text += last.text;
-  return text;
-}
-
-std::string ListingText(const std::string& openingLine, const std::vector<std::string>& tableLines,
-                        const std::string& versionText) {
-  std::string text;
-  Line(text, openingLine);
   Line(text, Separator());
   for (const char* row : kBanner) Centred(text, row);
   Line(text, Separator());
   Line(text, "  Name" + std::string(29, ' ') + "City" + std::string(29, ' ') + "Yr  A  M");
   Line(text, Separator());
-  for (const std::string& row : tableLines) Line(text, row);
+  // Names and cities come from the user file.
+  for (const std::string& row : tableLines) Line(text, platform::ControlsAsQuestionMarks(row));
   Line(text, Separator());
-  Line(text, SignOff(versionText));
+  Line(text, SignOff(versionText, year));
   return text;
 }
 

@@ -21,9 +21,6 @@ struct Controls {
   ConsoleMode mode = ConsoleMode::kMemory;
   // When set, every read of the date and time gives this moment.
   std::optional<DateTime> fixedNow;
-  // When set, every read of the date gives this day (with its weekday); the
-  // time of day stays as read. For a run that makes up for a missed night.
-  std::optional<CalendarDay> dateOverride;
   // Whether pauses really wait; terminal mode turns them on.
   bool pauses = false;
   // In memory mode: the lines headless mode would print, and the start-up

@@ -31,24 +31,9 @@ DateTime LocalNow() {
 
 }  // namespace
 
-int WeekdayOf(const CalendarDay& day) {
-  // Sakamoto's rule for the Gregorian calendar.
-  static constexpr int kMonthOffset[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-  int year = day.month < 3 ? day.year - 1 : day.year;
-  return (year + year / 4 - year / 100 + year / 400 + kMonthOffset[day.month - 1] + day.day) % 7;
-}
-
 DateTime Now() {
   const Controls& controls = TheControls();
-  DateTime now = controls.fixedNow ? *controls.fixedNow : LocalNow();
-  if (controls.dateOverride) {
-    const CalendarDay& day = *controls.dateOverride;
-    now.year = day.year;
-    now.month = day.month;
-    now.day = day.day;
-    now.weekday = WeekdayOf(day);
-  }
-  return now;
+  return controls.fixedNow ? *controls.fixedNow : LocalNow();
 }
 
 bool PausesWait() {

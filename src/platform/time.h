@@ -23,12 +23,8 @@ struct CalendarDay {
   int day = 0;    // 1-31
 };
 
-// Local date and time, or the fixed moment of the platform's controls; with
-// their date override, its day at the time of day read.
+// Local date and time, or the fixed moment of the platform's controls.
 DateTime Now();
-
-// 0 = Sunday ... 6 = Saturday.
-int WeekdayOf(const CalendarDay& day);
 
 // Waits about ms milliseconds when pauses are on; returns early with a
 // pending signal (which CheckSignal then reports).

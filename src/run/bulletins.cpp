@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "run/bulletin_pair.h"
 #include "text/centre.h"
@@ -24,7 +25,7 @@ Banner MakeBanner(const RunSettings& settings) {
   return Banner{
       "CANDELA v" + settings.versionText + " Birthday Bulletin",
       "I've " + ProperCase(" Just Noticed that the following people have Birthdays today"),
-      settings.todayLong,
+      settings.today.todayLong,
       ProperCase("So why not join me in wishing them all a"),
       "B I G    H A P P Y    B I R T H D A Y",
   };
@@ -76,8 +77,10 @@ void WriteBulletins(const RunSettings& settings, const std::vector<std::string>&
     WriteLines(pair.colour, ColourBanner(banner));
 
     for (const std::string& name : names) {
-      platform::WriteLine(pair.plain, kNameIndent + name);
-      platform::WriteLine(pair.colour, kNameIndent + kBrightRed + name);
+      // The names come from the user file: a byte below 20h is "?".
+      const std::string shown = platform::ControlsAsQuestionMarks(name);
+      platform::WriteLine(pair.plain, kNameIndent + shown);
+      platform::WriteLine(pair.colour, kNameIndent + kBrightRed + shown);
     }
 
     WriteLines(pair.plain, {"", kBulletinRule, ""});

@@ -3,16 +3,13 @@
 
 #include <string>
 
+#include "text/today.h"
+
 namespace candela {
 
 struct RunSettings {
-  // Today, taken once at start-up.
-  std::string todayDay;    // two digits
-  std::string todayMonth;  // two digits
-  std::string todayYear2;  // last two digits of the year
-  std::string todayYear;   // four digits
-  std::string todayShort;  // DD/MM/YY
-  std::string todayLong;   // the date in words
+  // The day the run works for, taken once at start-up.
+  Today today;
   std::string versionText;
   int statusAttr = 0;
   // From the environment.
@@ -29,16 +26,19 @@ struct RunSettings {
   std::string boardName;
   std::string sysopName;
   // The number of the message last posted.
-  float messageNumber = 0;
+  int messageNumber = 0;
 };
 
 // "1.04" and the byte E1h.
 inline const std::string kVersionText = "1.04\xE1";
 
-// Sets the date fields, versionText and statusAttr from today's date.
-void SetDateValues(RunSettings& settings);
+// The day's values, versionText and statusAttr.
+void SetDateValues(RunSettings& settings, const platform::CalendarDay& day);
 
 struct Options;
+
+// The day a run works for: --date's, else the clock's, read once.
+platform::CalendarDay RunDay(const Options& options);
 
 // The whole run, from the environment checks to the closing screen, as the
 // options ask (a dry run writes nothing). Returns the exit status; fatal

@@ -7,7 +7,7 @@
 #include "birthdays/scan.h"
 #include "birthdays/user_file.h"
 #include "messages/base.h"
-#include "messages/counted_posts.h"
+#include "messages/open_area.h"
 #include "messages/post_journal.h"
 #include "messages/repair.h"
 #include "platform/cp437.h"
@@ -25,9 +25,6 @@
 namespace candela {
 
 namespace {
-
-// sysop.bbs files of more lines than this carry a board-name line.
-constexpr long kShortSysopLines = 417;
 
 std::string Shown(const std::string& cp437) {
   return platform::Cp437ToUtf8(cp437);
@@ -68,21 +65,6 @@ struct Check {
   }
 };
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-// Reads a text file to its end, as the run does, and counts its lines.
-long ReadTextFile(const std::string& path) {
-  platform::TextReader reader = platform::OpenTextReader(path);
-  long lines = 0;
-  std::string line;
-  while (platform::ReadLine(reader, line)) ++lines;
-  platform::CloseFile(reader.file);
-  return lines;
-}
-
 bool HasNodeLine(const std::string& path, const std::string& nodeAddress) {
   platform::TextReader reader = platform::OpenTextReader(path);
   std::string line;
@@ -105,8 +87,7 @@ std::string CountUsers(const RunSettings& settings, UserCount& count) {
   const std::string path = HostName(settings.hostDir + "\\_user.ctl");
   if (users.missing) return path + " is not there: nobody is examined";
   const std::int64_t last = UserRecordCount(users);
-  ScanDay today{settings.todayDay, settings.todayMonth, settings.todayYear, settings.greetingFilter,
-                platform::Now().year};
+  const ScanDay today = ScanDayOf(settings.today, settings.greetingFilter);
   UserRecord record;
   for (std::int64_t r = 2; r <= last; ++r) {
     ReadUserRecord(users, r, record);
@@ -127,14 +108,18 @@ std::string CountUsers(const RunSettings& settings, UserCount& count) {
          " today, " + Plural(static_cast<long>(count.greetings), "user", "users") + " to greet";
 }
 
-// An area that posts would go to: what AddMessageHeader needs of it, what
-// the text writer needs, and room for the numbers of today's posts.
-std::string CheckArea(CountedPosts& posts, const std::string& area, long postsToday,
+// An area that posts would go to: what a post needs of it, and room for the
+// numbers of today's posts, numbered as a run would number them.
+std::string CheckArea(OpenAreas& areas, const std::string& area, long postsToday,
                       const std::string& kind) {
   platform::CheckWritable(ControlFilePath(area));
-  const int first = NextPostNumber(posts, area);
+  OpenArea& open = AreaOf(areas, area);
+  const int first = NextNumber(open);
   int last = first;
-  for (long i = 0; i < postsToday; ++i) last = CountPost(posts, area);
+  for (long i = 0; i < postsToday; ++i) {
+    last = NextNumber(open);
+    Counted(open, last);
+  }
   for (int number = first; number <= last; number += 10) {
     platform::CheckWritable(TextFilePath(area, TextFileName(number)));
   }
@@ -168,10 +153,6 @@ std::string CheckScratchFiles(const RunSettings& settings) {
   }
   return HostName(settings.programDir) + ": " + kListingReportName + " and " + kBirthdayTableName +
          " can be made";
-}
-
-std::vector<std::string> ConfiguredAreas(const RunSettings& settings) {
-  return {settings.greetingAreaDir, settings.listingAreaDir};
 }
 
 // What the next run makes of a record: the undo record a stopped run left,
@@ -231,9 +212,9 @@ void CheckUndoRecords(Check& check, bool configured) {
 int RunCheck(const Options& options) {
   Check check;
   RunSettings& settings = check.settings;
-  SetDateValues(settings);
-  settings.hostDir = Environment("GTPATH");
-  settings.programDir = Environment("PVKPATH");
+  SetDateValues(settings, RunDay(options));
+  settings.hostDir = EnvironmentValue("GTPATH");
+  settings.programDir = EnvironmentValue("PVKPATH");
   for (const auto& [name, value] :
        {std::pair<std::string, std::string>{"GTPATH", settings.hostDir},
         std::pair<std::string, std::string>{"PVKPATH", settings.programDir}}) {
@@ -253,7 +234,7 @@ int RunCheck(const Options& options) {
     }
   }
   if (check.problems == 0) {
-    check.Line("Date", Shown(settings.todayLong));
+    check.Line("Date", Shown(settings.today.todayLong));
     const std::string host = settings.hostDir + "\\";
     check.Try("gt.cnf", [&] {
       ReadHostSettings(settings);
@@ -269,14 +250,14 @@ int RunCheck(const Options& options) {
       return "node " + Shown(settings.nodeAddress);
     });
     bool sysopRead = check.Try("sysop.bbs", [&] {
-      long lines = ReadTextFile(host + "sysop.bbs");
+      long lines = CountLines(host + "sysop.bbs");
       return Plural(lines, "line", "lines") +
              (lines > kShortSysopLines ? ": the board's name comes from its BOARDNAME= line"
                                        : ": the board's name comes from NODELIST.BBS");
     });
     bool nodeListRead = check.Try("NODELIST.BBS", [&] {
       if (!scheduled) {
-        ReadTextFile(host + "NODELIST.BBS");
+        CountLines(host + "NODELIST.BBS");
         return std::string("read");
       }
       return HasNodeLine(host + "NODELIST.BBS", settings.nodeAddress)
@@ -303,11 +284,11 @@ int RunCheck(const Options& options) {
     }
     bool usersCounted = check.Try("User file", [&] { return CountUsers(settings, users); });
     if (configured) {
-      CountedPosts posts;
+      OpenAreas posts(true);
       // The numbers as they will be once a stopped run's post is taken out
       // (a record that cannot be read is named below).
       try {
-        CountAsRepaired(posts, settings.programDir, ConfiguredAreas(settings));
+        SeeStoppedPostAsRepaired(posts, settings.programDir, ConfiguredAreas(settings));
       } catch (const platform::FatalError&) {
       }
       if (settings.greetingAreaDir.empty()) {

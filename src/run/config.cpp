@@ -3,6 +3,8 @@
 // read and closed before the next one.
 #include "run/config.h"
 
+#include <cstdlib>
+
 #include "platform/files.h"
 #include "text/trim.h"
 #include "toolkit/toolkit.h"
@@ -10,9 +12,6 @@
 namespace candela {
 
 namespace {
-
-// sysop.bbs files of more lines than this carry a board-name line.
-constexpr long kShortSysopLines = 417;
 
 // Characters a-b (from 1) of line, or the part of them that exists.
 std::string Characters(const std::string& line, std::size_t a, std::size_t b) {
@@ -63,16 +62,25 @@ void ReadSchedule(RunSettings& settings) {
   settings.nodeAddress = net + "/" + node;
 }
 
-namespace {
-
-long CountLines(const std::string& path) {
-  platform::TextReader reader = platform::OpenTextReader(path);
+long CountLines(const std::string& dosPath) {
+  platform::TextReader reader = platform::OpenTextReader(dosPath);
   long count = 0;
   std::string line;
   while (platform::ReadLine(reader, line)) ++count;
   platform::CloseFile(reader.file);
   return count;
 }
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::vector<std::string> ConfiguredAreas(const RunSettings& settings) {
+  return {settings.greetingAreaDir, settings.listingAreaDir};
+}
+
+namespace {
 
 // The value of the last line holding "BOARDNAME=", from character 12 on (past
 // the key and the opening quote), without any double quote.

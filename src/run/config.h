@@ -1,9 +1,25 @@
-// The host's and the program's configuration files.
+// The host's and the program's configuration files, and the environment.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "run/candela.h"
 
 namespace candela {
+
+// An environment variable's value; empty when it is not set.
+std::string EnvironmentValue(const char* name);
+
+// sysop.bbs files of more lines than this carry a board-name line.
+inline constexpr long kShortSysopLines = 417;
+
+// The lines of a text file, read to its end as the configuration readers read them.
+long CountLines(const std::string& dosPath);
+
+// The message areas candela.cfg names: the greeting area, the listing area
+// (an empty one is none).
+std::vector<std::string> ConfiguredAreas(const RunSettings& settings);
 
 // gt.cnf: hostLrSetting.
 void ReadHostSettings(RunSettings& settings);

@@ -21,7 +21,9 @@ void DryRunBulletins(const RunSettings& settings) {
 
 void ShowBirthdayTable(const ScanOutput& output) {
   std::string text = "Birthdays today:\n";
-  for (const std::string& line : output.tableLines) text += platform::Cp437ToUtf8(line) + "\n";
+  // As the listing carries them: a byte below 20h is "?".
+  for (const std::string& line : output.tableLines)
+    text += platform::Cp437ToUtf8(platform::ControlsAsQuestionMarks(line)) + "\n";
   platform::WritePlainOutput(text);
 }
 

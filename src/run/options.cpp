@@ -3,6 +3,8 @@
 // a bad command line stops the program before it reads or writes anything.
 #include "run/options.h"
 
+#include "toolkit/calendar.h"
+
 namespace candela {
 
 namespace {
@@ -32,12 +34,6 @@ bool AllDigits(const std::string& text) {
   return true;
 }
 
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 // YYYY-MM-DD, a real day from 1980-01-01 to 2099-12-31.
 bool ParseDate(const std::string& text, OptionDate& date) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
@@ -46,7 +42,7 @@ bool ParseDate(const std::string& text, OptionDate& date) {
   date = OptionDate{std::stoi(year), std::stoi(month), std::stoi(day)};
   if (date.year < kFirstOptionYear || date.year > kLastOptionYear) return false;
   if (date.month < 1 || date.month > 12) return false;
-  return date.day >= 1 && date.day <= DaysInMonth(date.year, date.month);
+  return toolkit::IsRealDay(platform::CalendarDay{date.year, date.month, date.day});
 }
 
 // 1 to 31, digits only.

@@ -6,9 +6,9 @@
 
 #include "birthdays/scan.h"
 #include "birthdays/upcoming.h"
-#include "messages/counted_posts.h"
-#include "messages/post.h"
+#include "messages/open_area.h"
 #include "messages/post_journal.h"
+#include "messages/repair.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/screen.h"
@@ -18,23 +18,17 @@
 #include "run/candela.h"
 #include "run/config.h"
 #include "run/dry_run.h"
+#include "run/night.h"
 #include "run/options.h"
 #include "run/private_files.h"
 #include "run/upcoming_bulletin.h"
 #include "screen/pvkbcode.h"
-#include "text/daytime.h"
-#include "text/number.h"
 #include "text/trim.h"
-#include "toolkit/digits.h"
 #include "toolkit/toolkit.h"
 
 namespace candela {
 
 namespace {
-
-std::string FourDigitYear() {
-  return std::to_string(platform::Now().year);
-}
 
 int CentredColumn(int centre, const std::string& text) {
   return centre - static_cast<int>(text.size()) / 2;
@@ -61,9 +55,10 @@ void ClosingSequence(const RunSettings& settings) {
   platform::SetColour(15, 0);
   platform::ClearScreen();
   DrawWindow(6, 20, 18, 58, 8, 7, 0, 8, -1, -1, "");
-  const std::string texts[4] = {"Thank You For Using CANDELA v" + settings.versionText,
-                                "Birthday Bulletin Maker", "Greetings and Bulletins",
-                                "CANDELA v" + settings.versionText + " - " + FourDigitYear()};
+  const std::string texts[4] = {
+      "Thank You For Using CANDELA v" + settings.versionText, "Birthday Bulletin Maker",
+      "Greetings and Bulletins",
+      "CANDELA v" + settings.versionText + " - " + settings.today.todayYear};
   const int rows[4] = {8, 12, 14, 16};
   for (int i = 0; i < 4; ++i) {
     toolkit::PrintAt(rows[i], CentredColumn(39, texts[i]), texts[i], settings.statusAttr);
@@ -93,48 +88,21 @@ int StartupError(const RunSettings& settings, const std::string& first, int firs
   return 1;
 }
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 void StatusScreen(const RunSettings& settings) {
   toolkit::ClockSetup(0, 1, 0, 9, 52, toolkit::MakeAttr(8, 7), 1);
   DrawWindow(7, 16, 19, 64, 8, 7, 0, 8, -1, -1, "");
   DrawWindow(8, 17, 10, 63, 8, 7, 0, 9, -1, -1, "");
   DrawWindow(15, 18, 17, 62, 8, 7, 0, 8, -1, -1, "");
-  toolkit::PrintAt(9, 19, settings.todayShort, settings.statusAttr);
+  toolkit::PrintAt(9, 19, settings.today.todayShort, settings.statusAttr);
   std::string title = " CANDELA v" + settings.versionText;
   toolkit::PrintAt(9, CentredColumn(40, title), title, settings.statusAttr);
   toolkit::ClockOnOff(1);
-  std::string credit = "Birthday Bulletin Maker " + FourDigitYear();
+  std::string credit = "Birthday Bulletin Maker " + settings.today.todayYear;
   toolkit::PrintAt(18, CentredColumn(40, credit), credit, settings.statusAttr);
 }
 
-void PostListing(RunSettings& settings, ScanOutput& output) {
-  MessageToPost post;
-  post.kind = MessageKind::kListing;
-  post.area = settings.listingAreaDir;
-  post.recipient = Trim(settings.sysopName);
-  post.sender = "CANDELA v" + settings.versionText;
-  post.subject = "Todays Birthday Listings";
-  post.date = MessageDate();
-  post.versionText = settings.versionText;
-  post.tableLines = output.tableLines;
-  if (output.dryRun) {
-    CountMessage(output.posts, settings.messageNumber, post);
-    return;
-  }
-  PostMessage(settings.messageNumber, post);
-}
-
-std::vector<std::string> ConfiguredAreas(const RunSettings& settings) {
-  return {settings.greetingAreaDir, settings.listingAreaDir};
-}
-
 ScanPlaces ScanPlacesOf(const RunSettings& settings) {
-  return ScanPlaces{settings.hostDir, settings.programDir, settings.versionText, settings.todayLong,
-                    settings.boardName};
+  return ScanPlaces{settings.hostDir, settings.programDir};
 }
 
 void DeleteScratchFile(const RunSettings& settings, const std::string& name) {
@@ -147,22 +115,21 @@ void DeleteScratchFile(const RunSettings& settings, const std::string& name) {
 bool StartComingDays(const RunSettings& settings, const Options& options, UpcomingScan& upcoming) {
   if (options.upcomingDays <= 0 || settings.bulletinDir.empty()) return false;
   ComingBulletinNames(settings, options.upcomingName);
-  upcoming = StartUpcomingScan(static_cast<int>(ReadNumber(settings.todayYear)),
-                               static_cast<int>(ReadNumber(settings.todayMonth)),
-                               static_cast<int>(ReadNumber(settings.todayDay)),
-                               options.upcomingDays, settings.greetingFilter);
+  const platform::CalendarDay& day = settings.today.date;
+  upcoming = StartUpcomingScan(day.year, day.month, day.day, options.upcomingDays,
+                               settings.greetingFilter);
   return true;
 }
 
 int RunSequence(RunSettings& settings, ScanOutput& output, const Options& options) {
   if (output.dryRun) AnnounceDryRun();
-  SetDateValues(settings);
-  settings.hostDir = Environment("GTPATH");
+  SetDateValues(settings, RunDay(options));
+  settings.hostDir = EnvironmentValue("GTPATH");
   if (settings.hostDir.empty()) {
     return StartupError(settings, "  The GTPATH Evironment variable is not SET", 11,
                         "  Place 'SET GTPATH=drive:\\path' in your AUTOEXEC.BAT file", 12);
   }
-  settings.programDir = Environment("PVKPATH");
+  settings.programDir = EnvironmentValue("PVKPATH");
   if (settings.programDir.empty()) {
     return StartupError(settings, "  The PVKPATH Evironment variable is not SET ", 12,
                         "  Place 'SET PVKPATH=drive:\\path' in your AUTOEXEC.BAT file ", 14);
@@ -187,10 +154,11 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
   platform::ClearScreen();
   ReadConfiguration(settings);
   // A post a killed run left half-made is put back first, in an area that
-  // candela.cfg names (a dry run writes nothing: it counts as if it were).
+  // candela.cfg names (a dry run writes nothing: it numbers as if it were).
   JournalGuard journal;
+  OpenAreas areas(output.dryRun);
   if (output.dryRun) {
-    CountAsRepaired(output.posts, settings.programDir, ConfiguredAreas(settings));
+    SeeStoppedPostAsRepaired(areas, settings.programDir, ConfiguredAreas(settings));
   } else {
     std::string repaired = StartPostJournal(settings.programDir, ConfiguredAreas(settings));
     if (!repaired.empty()) platform::ReportErrorLater("candela: " + repaired);
@@ -200,9 +168,10 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
   if (coming) output.upcoming = &upcoming;
   StatusScreen(settings);
   platform::CheckSignal();
-  ScanBirthdays(ScanPlacesOf(settings), output, settings.messageNumber, settings.greetingAreaDir,
-                settings.sysopName, settings.greetingFilter, settings.todayDay, settings.todayMonth,
-                settings.todayYear);
+  ScanBirthdays(ScanPlacesOf(settings), settings.today, settings.greetingFilter, output);
+  platform::CheckSignal();
+  // With no greeting area there is nowhere to post: the bulletins still name the users.
+  if (!settings.greetingAreaDir.empty()) PostGreetings(settings, areas, output.reportLines);
   platform::CheckSignal();
   if (!settings.bulletinDir.empty()) {
     if (output.dryRun) {
@@ -213,7 +182,7 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
     }
   }
   platform::CheckSignal();
-  if (!settings.listingAreaDir.empty()) PostListing(settings, output);
+  if (!settings.listingAreaDir.empty()) PostListing(settings, areas, output.tableLines);
   if (!output.dryRun) {
     // The scratch files go before the message files are made durable, so
     // that the sync has none of their blocks to write.
@@ -230,18 +199,17 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
 
 }  // namespace
 
-void SetDateValues(RunSettings& settings) {
-  platform::DateTime now = platform::Now();
-  settings.todayDay = toolkit::TwoDigits(now.day);
-  settings.todayMonth = toolkit::TwoDigits(now.month);
-  settings.todayYear2 = toolkit::TwoDigits(now.year % 100);
-  settings.todayYear = std::to_string(now.year);
-  settings.todayShort = settings.todayDay + "/" + settings.todayMonth + "/" + settings.todayYear2;
-  settings.todayLong = LongDate(static_cast<int>(ReadNumber(settings.todayDay)),
-                                static_cast<int>(ReadNumber(settings.todayMonth)),
-                                static_cast<int>(ReadNumber(settings.todayYear)));
+void SetDateValues(RunSettings& settings, const platform::CalendarDay& day) {
+  settings.today = TodayOf(day);
   settings.versionText = kVersionText;
   settings.statusAttr = toolkit::MakeAttr(8, 7);
+}
+
+platform::CalendarDay RunDay(const Options& options) {
+  if (options.date)
+    return platform::CalendarDay{options.date->year, options.date->month, options.date->day};
+  const platform::DateTime now = platform::Now();
+  return platform::CalendarDay{now.year, now.month, now.day};
 }
 
 int RunCandela(const Options& options) {

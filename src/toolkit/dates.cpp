@@ -1,5 +1,5 @@
-// Date arithmetic and the DOS date service.
-#include "platform/time.h"
+// Date arithmetic.
+#include "toolkit/calendar.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit {
@@ -18,24 +18,9 @@ std::int32_t DayDiff(std::int32_t a, std::int32_t b) {
 }
 
 int DayOfWeek(int day, int month, int year) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1) return 255;
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  int length = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
-  if (day > length) return 255;
+  if (year < 1900 || year > 2099 || !IsRealDay(platform::CalendarDay{year, month, day})) return 255;
   // Day number 0 mod 7 falls on a Monday.
   return static_cast<int>((JulianDay(day, month, year) + 1) % 7);
-}
-
-void DosCall(int interrupt, const Registers& in, Registers& out) {
-  out = in;
-  if (interrupt != 0x21) return;
-  if ((in.ax >> 8) == 0x2A) {
-    platform::DateTime now = platform::Now();
-    out.ax = static_cast<std::uint16_t>((in.ax & 0xFF00) | (now.weekday & 0xFF));
-    out.cx = static_cast<std::uint16_t>(now.year);
-    out.dx = static_cast<std::uint16_t>((now.month << 8) | now.day);
-  }
 }
 
 }  // namespace toolkit

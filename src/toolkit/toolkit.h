@@ -1,5 +1,5 @@
-// The screen and system toolkit: screen output, pauses, a file test, the
-// on-screen clock, and date arithmetic.
+// The screen and system toolkit: screen output, pauses, the on-screen clock,
+// and date arithmetic.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +24,6 @@ void ClearToEnd(int below, int attr);
 
 void DelayMs(int ms);
 
-// -1 when the file can be opened for reading, else 0.
-int FileExists(const std::string& path);
-
 // The on-screen clock: its form, refresh interval in timer ticks (0: 9),
 // place (col 0: right-aligned on the row) and attribute.
 void ClockSetup(int h24, int seconds, int interval, int row, int col, int attr, int direct);
@@ -41,12 +38,5 @@ std::int32_t JulianDay(int day, int month, int year);
 std::int32_t DayDiff(std::int32_t a, std::int32_t b);
 // 0 = Sunday ... 6 = Saturday; 255 for a date that is not valid.
 int DayOfWeek(int day, int month, int year);
-
-// The registers of a DOS service call.
-struct Registers {
-  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
-};
-// Function 2Ah (get date): AL = weekday (0 = Sunday), CX = year, DH = month, DL = day.
-void DosCall(int interrupt, const Registers& in, Registers& out);
 
 }  // namespace toolkit

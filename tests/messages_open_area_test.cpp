@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "messages/open_areas.h"
-#include "messages/writers.h"
+#include "messages/open_area.h"
+#include "messages/posting.h"
+#include "messages/texts.h"
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "platform/time.h"
 #include "test_support.h"
 
@@ -37,11 +39,24 @@ int NumberOfLastRecord(const fs::path& control) {
   return static_cast<unsigned char>(last[1]) | static_cast<unsigned char>(last[2]) << 8;
 }
 
+candela::MessageToPost Greeting(const std::string& area, const std::string& recipient) {
+  return candela::MessageToPost{
+      candela::MessageKind::kGreeting,
+      area,
+      recipient,
+      "Sam Sysop",
+      "Happy Birthday",
+      "12-21-94",
+      '\x04',
+      candela::GreetingBody("Wednesday, 21st December 1994", "The Board", "1.04\xE1", 1994)};
+}
+
 struct Areas {
   testing_support::TempDir root;
   fs::path one = root / "MSGS1";
   fs::path two = root / "MSGS2";
-  float messageNumber = 0;
+  candela::OpenAreas open;
+  int messageNumber = 0;
 
   Areas() {
     testing_support::PinMoment(1994, 12, 21, 9, 5);
@@ -51,13 +66,15 @@ struct Areas {
     }
   }
 
-  void Post(const std::string& area) {
-    candela::NewMessage message =
-        candela::AddMessageHeader(messageNumber, "Jane Citizen", area, "Sam Sysop",
-                                  "Happy Birthday", "12-21-94", "", '\x04', '\x01');
-    candela::WriteGreetingMessage(area, message, "1.04\xE1", "Wednesday, 21st December 1994",
-                                  "The Board");
+  // Posts to each area in turn in one call, as a night posts.
+  void Post(const std::vector<std::string>& areas) {
+    std::vector<candela::MessageToPost> messages;
+    for (const std::string& area : areas) messages.push_back(Greeting(area, "Jane Citizen"));
+    const auto posted = candela::PostMessages(open, messages, false);
+    ASSERT_EQ(posted.size(), messages.size());
+    messageNumber = posted.back().number;
   }
+  void Post(const std::string& area) { Post(std::vector<std::string>{area}); }
 };
 
 // Whether another process finds a write lock on the file.
@@ -90,52 +107,30 @@ int DescriptorsOf(const fs::path& file) {
   return count;
 }
 
-TEST(OpenAreas, APostOutsideABurstLetsTheLockGo) {
+// The lock may be kept from one post to the next within a call, never
+// beyond it: the caller shows what was posted, and may pause.
+TEST(OpenArea, EveryLockGoesAtTheEndOfACall) {
   Areas areas;
   areas.Post(areas.one.string());
   EXPECT_EQ(NumberOfLastRecord(areas.one / "MESSAGE.CTL"), 42);
   EXPECT_FALSE(LockedForOthers(areas.one / "MESSAGE.CTL"));
-}
-
-TEST(OpenAreas, TheEndOfABurstLetsEveryLockGo) {
-  Areas areas;
-  {
-    candela::PostingBurst burst;
-    areas.Post(areas.one.string());
-    areas.Post(areas.two.string());
-    areas.Post(areas.one.string());
-  }
-  EXPECT_EQ(NumberOfLastRecord(areas.one / "MESSAGE.CTL"), 43);
+  areas.Post({areas.one.string(), areas.two.string(), areas.one.string()});
+  EXPECT_EQ(NumberOfLastRecord(areas.one / "MESSAGE.CTL"), 44);
   EXPECT_EQ(NumberOfLastRecord(areas.two / "MESSAGE.CTL"), 42);
   EXPECT_FALSE(LockedForOthers(areas.one / "MESSAGE.CTL"));
   EXPECT_FALSE(LockedForOthers(areas.two / "MESSAGE.CTL"));
 }
 
-TEST(OpenAreas, PausesThatWaitLetTheLockGoAfterEachPostOfABurst) {
+TEST(OpenArea, OneAreaSpeltTwoWaysKeepsOneDescriptorAndItsLock) {
   Areas areas;
-  platform::TheControls().pauses = true;
-  {
-    candela::PostingBurst burst;
-    areas.Post(areas.one.string());
-    EXPECT_FALSE(LockedForOthers(areas.one / "MESSAGE.CTL"));
-  }
-  platform::TheControls().pauses = false;
-}
-
-TEST(OpenAreas, OneAreaSpeltTwoWaysKeepsOneDescriptorAndItsLock) {
-  Areas areas;
-  const std::string spellings[] = {areas.one.string(), (areas.root / "msgs1").string(),
-                                   areas.one.string() + "\\.", areas.one.string()};
-  {
-    candela::PostingBurst burst;
-    for (const std::string& area : spellings) areas.Post(area);
-    EXPECT_EQ(DescriptorsOf(areas.one / "MESSAGE.CTL"), 1);
-  }
+  areas.Post({areas.one.string(), (areas.root / "msgs1").string(), areas.one.string() + "\\.",
+              areas.one.string()});
+  EXPECT_EQ(DescriptorsOf(areas.one / "MESSAGE.CTL"), 1);
   EXPECT_EQ(NumberOfLastRecord(areas.one / "MESSAGE.CTL"), 45);
   EXPECT_EQ(ReadBytes(areas.one / "MESSAGE.CTL").size(), 6u * 128);
 }
 
-TEST(OpenAreas, AControlFileReplacedBetweenPostsIsOpenedAgain) {
+TEST(OpenArea, AControlFileReplacedBetweenPostsIsOpenedAgain) {
   Areas areas;
   areas.Post(areas.one.string());
   // Another program packs the area: a new control file takes the old one's name.
@@ -147,7 +142,7 @@ TEST(OpenAreas, AControlFileReplacedBetweenPostsIsOpenedAgain) {
   EXPECT_EQ(areas.messageNumber, 101);
 }
 
-TEST(OpenAreas, ARemovedControlFileIsMissingAtTheNextPost) {
+TEST(OpenArea, ARemovedControlFileIsMissingAtTheNextPost) {
   Areas areas;
   areas.Post(areas.one.string());
   fs::remove(areas.one / "MESSAGE.CTL");
@@ -163,7 +158,7 @@ TEST(OpenAreas, ARemovedControlFileIsMissingAtTheNextPost) {
 // Two processes take turns: each posts a few greetings in a burst, hands the
 // turn over and waits for it to come back, keeping its files open all along.
 // Under each fresh lock each must find what the other one added meanwhile.
-TEST(OpenAreas, PostersTakingTurnsFindWhatTheOtherAddedUnderEachFreshLock) {
+TEST(OpenArea, PostersTakingTurnsFindWhatTheOtherAddedUnderEachFreshLock) {
   Areas areas;
   WriteBytes(areas.one / "MESSAGE.CTL", Header(10));  // the posts take 11 on
   constexpr int kTurns = 12;
@@ -177,16 +172,9 @@ TEST(OpenAreas, PostersTakingTurnsFindWhatTheOtherAddedUnderEachFreshLock) {
       for (int turn = 0; turn < kTurns; ++turn) {
         char token = 0;
         if (::read(turnIn, &token, 1) != 1) ::_exit(3);
-        {
-          candela::PostingBurst burst;
-          for (int i = 0; i < kPostsATurn; ++i) {
-            candela::NewMessage message = candela::AddMessageHeader(
-                areas.messageNumber, std::string("User ") + letter, areas.one.string(), "Sam Sysop",
-                "Happy Birthday", "12-21-94", "", '\x04', '\x01');
-            candela::WriteGreetingMessage(areas.one.string(), message, "1.04\xE1",
-                                          "Wednesday, 21st December 1994", "The Board");
-          }
-        }
+        const std::vector<candela::MessageToPost> posts(
+            kPostsATurn, Greeting(areas.one.string(), std::string("User ") + letter));
+        if (candela::PostMessages(areas.open, posts, false).size() != posts.size()) ::_exit(5);
         if (::write(turnOut, "t", 1) != 1) ::_exit(4);
       }
     } catch (...) {

@@ -10,7 +10,8 @@
 #include <map>
 #include <string>
 
-#include "messages/writers.h"
+#include "messages/posting.h"
+#include "messages/texts.h"
 #include "platform/files.h"
 #include "platform/time.h"
 #include "run/candela.h"
@@ -27,8 +28,7 @@ enum class Kind { kGreeting, kListing };
 
 // Posts one message in a child process, under a limit on the size of the
 // files it writes when one is given; gives the words of the error it ended with.
-std::string PostInChild(const std::string& area, candela::RunSettings settings, Kind kind,
-                        rlim_t fileSizeLimit) {
+std::string PostInChild(const std::string& area, Kind kind, rlim_t fileSizeLimit) {
   return testing_support::TextFromChild([&]() -> std::string {
     if (fileSizeLimit != RLIM_INFINITY) {
       ::signal(SIGXFSZ, SIG_IGN);
@@ -36,19 +36,20 @@ std::string PostInChild(const std::string& area, candela::RunSettings settings, 
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     try {
-      bool greeting = kind == Kind::kGreeting;
-      // The listing's table is read before its header is added.
-      std::vector<std::string> table;
-      if (!greeting) table = platform::ReadTextLines(settings.programDir + "\\msg2sys.lst");
-      candela::NewMessage message = candela::AddMessageHeader(
-          settings.messageNumber, greeting ? "Jane Citizen" : "Sam Sysop", area,
+      const bool greeting = kind == Kind::kGreeting;
+      const candela::MessageToPost message{
+          greeting ? candela::MessageKind::kGreeting : candela::MessageKind::kListing,
+          area,
+          greeting ? "Jane Citizen" : "Sam Sysop",
           greeting ? "Sam Sysop" : "CANDELA v1.04\xE1",
-          greeting ? "Happy Birthday" : "Todays Birthday Listings", "12-21-94", "", '\x04', '\x01');
-      if (greeting)
-        candela::WriteGreetingMessage(area, message, settings.versionText, settings.todayLong,
-                                      settings.boardName);
-      else
-        candela::WriteListingMessage(area, message, settings.versionText, table);
+          greeting ? "Happy Birthday" : "Todays Birthday Listings",
+          "12-21-94",
+          '\x04',
+          greeting ? candela::GreetingBody("Wednesday, 21st December 1994", "The Board",
+                                           candela::kVersionText, 1994)
+                   : candela::ListingBody({"  Jane Citizen"}, candela::kVersionText, 1994)};
+      candela::OpenAreas areas;
+      candela::PostMessages(areas, {&message, 1}, true);
     } catch (const platform::FatalError& error) {
       return error.words;
     } catch (...) {
@@ -66,7 +67,7 @@ struct Case {
   rlim_t fileSizeLimit;
 };
 
-TEST(MessagesFaults, FailedPostLeavesTheAreaAsItWas) {
+TEST(PostingFaults, FailedPostLeavesTheAreaAsItWas) {
   // Three records, the last number 41: the new text goes to 00005.MES.
   const std::string control = HeaderWithNumber(39) + HeaderWithNumber(40) + HeaderWithNumber(41);
   std::string oldText;
@@ -114,12 +115,12 @@ TEST(MessagesFaults, FailedPostLeavesTheAreaAsItWas) {
        Kind::kGreeting, "Overflow", RLIM_INFINITY},
       {"missing control file", [&](const fs::path&, const fs::path&) {}, Kind::kGreeting,
        "File not found", RLIM_INFINITY},
-      {"missing birthday table",
-       [&](const fs::path& area, const fs::path& program) {
+      {"listing into a text directory that is gone",
+       [&](const fs::path& area, const fs::path&) {
          WriteBytes(area / "MESSAGE.CTL", control);
-         fs::remove(program / "msg2sys.lst");
+         fs::remove(area / "GTMSGS");
        },
-       Kind::kListing, "File not found", RLIM_INFINITY},
+       Kind::kListing, "Path not found", RLIM_INFINITY},
       // The text is cut short after 10 bytes over the end-of-file mark.
       {"text write stops over the end mark",
        [&](const fs::path& area, const fs::path&) {
@@ -147,14 +148,10 @@ TEST(MessagesFaults, FailedPostLeavesTheAreaAsItWas) {
     testing_support::TempDir root;
     fs::create_directories(root / "AREA" / "GTMSGS");
     fs::create_directories(root / "PVK");
-    WriteBytes(root / "PVK" / "msg2sys.lst", "  Jane Citizen\r\n");
     c.setUp(root / "AREA", root / "PVK");
-    candela::RunSettings settings;
-    settings.programDir = (root / "PVK").string();
-    settings.versionText = candela::kVersionText;
     const auto before = TreeSnapshot(root.path);
 
-    EXPECT_EQ(PostInChild((root / "AREA").string(), settings, c.kind, c.fileSizeLimit), c.words);
+    EXPECT_EQ(PostInChild((root / "AREA").string(), c.kind, c.fileSizeLimit), c.words);
     EXPECT_EQ(TreeSnapshot(root.path), before);
   }
 }

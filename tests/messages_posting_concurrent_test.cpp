@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "messages/writers.h"
+#include "messages/posting.h"
+#include "messages/texts.h"
 #include "platform/time.h"
-#include "run/candela.h"
 #include "test_support.h"
 
 namespace {
@@ -25,17 +25,20 @@ constexpr int kPostsEach = 200;
 [[noreturn]] void PostMany(int startFd, const std::string& area, char letter) {
   char go = 0;
   if (::read(startFd, &go, 1) != 1) ::_exit(3);
-  candela::RunSettings settings;
-  settings.boardName = std::string("Board ") + letter;
-  settings.todayLong = "Wednesday, 21st December 1994";
+  const candela::MessageToPost greeting{
+      candela::MessageKind::kGreeting,
+      area,
+      std::string("User ") + letter,
+      "Sam Sysop",
+      "Happy Birthday",
+      "12-21-94",
+      '\x04',
+      candela::GreetingBody("Wednesday, 21st December 1994", std::string("Board ") + letter,
+                            "1.04\xE1", 1994)};
   try {
-    for (int i = 0; i < kPostsEach; ++i) {
-      candela::NewMessage message =
-          candela::AddMessageHeader(settings.messageNumber, std::string("User ") + letter, area,
-                                    "Sam Sysop", "Happy Birthday", "12-21-94", "", '\x04', '\x01');
-      candela::WriteGreetingMessage(area, message, "1.04\xE1", settings.todayLong,
-                                    settings.boardName);
-    }
+    // One at a time, each a post of its own, as a run in a terminal posts.
+    candela::OpenAreas areas;
+    for (int i = 0; i < kPostsEach; ++i) candela::PostMessages(areas, {&greeting, 1}, true);
   } catch (...) {
     ::_exit(2);
   }
@@ -54,7 +57,7 @@ std::vector<std::string> SplitMessages(const std::string& text) {
   return messages;
 }
 
-TEST(MessagesConcurrent, TwoPostersNeverShareANumberAndKeepTextsInOrder) {
+TEST(PostingConcurrently, TwoPostersNeverShareANumberAndKeepTextsInOrder) {
   testing_support::PinMoment(1994, 12, 21, 9, 5);
   testing_support::TempDir root;
   fs::create_directories(root / "AREA" / "GTMSGS");

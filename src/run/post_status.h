@@ -1,0 +1,31 @@
+// The status line a post leaves on the screen: "Writing Msg #N To <name>",
+// or "Posted before: Msg #N To <name>" for a message the base already holds,
+// centred on column 40 of row 16, with a pause to read it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace candela {
+
+// What the status line tells of a message.
+struct PostStatus {
+  int number = 0;
+  std::string recipient;
+  bool before = false;  // found in the message base, not posted now
+};
+
+// "Writing Msg #" + the number + " To " + the recipient (or "Posted before:
+// Msg #" ...).
+std::string PostStatusText(const PostStatus& status);
+
+// The status line alone, with no pause.
+void PrintPostStatus(const PostStatus& status);
+
+// The status lines of posts made one after another: each is shown and read
+// (the pause), as a post of its own would be. Where no pause waits they go
+// to the log in one write, and on the screen a line that the next one
+// covers is not drawn.
+void ShowPostStatuses(const std::vector<PostStatus>& statuses);
+
+}  // namespace candela
