@@ -38,9 +38,10 @@ TEST(Layout, FoldersIncludeOnlyFoldersBelowThem) {
       ASSERT_TRUE(kRank.count(target)) << relative << ": " << line;
       EXPECT_LT(kRank.at(target), kRank.at(folder)) << relative << " includes " << target;
       // Posting draws nothing: its callers show what it returns.
-      if (folder == "messages")
+      if (folder == "messages") {
         EXPECT_TRUE(target != "toolkit" && target != "screen")
             << relative << " includes " << target;
+      }
     }
     EXPECT_LE(lines, 400) << relative;
     ++files;

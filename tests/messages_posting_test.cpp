@@ -335,7 +335,9 @@ std::string PostAll(const std::vector<candela::MessageToPost>& messages, bool al
       const auto posted = candela::PostMessages(
           areas, std::span<const candela::MessageToPost>(messages).subspan(at), alone);
       EXPECT_FALSE(posted.empty());
-      if (!alone && at == 0) EXPECT_EQ(posted.size(), messages.size() - at) << "all in one call";
+      if (!alone && at == 0) {
+        EXPECT_EQ(posted.size(), messages.size()) << "all in one call";
+      }
       for (const candela::Posted& p : posted)
         said += std::to_string(p.number) + " " + p.recipient + "\n";
       at += posted.size();
