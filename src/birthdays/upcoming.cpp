@@ -5,7 +5,7 @@
 
 #include "birthdays/greeting_rule.h"
 #include "text/trim.h"
-#include "toolkit/calendar.h"
+#include "platform/calendar.h"
 #include "toolkit/digits.h"
 
 namespace candela {
@@ -25,7 +25,7 @@ std::vector<ComingDay> ComingDays(int year, int month, int day, int count) {
   std::vector<ComingDay> days;
   if (month < 1 || month > 12) return days;
   for (int i = 0; i < count; ++i) {
-    if (++day > toolkit::DaysInMonth(year, month)) {
+    if (++day > platform::DaysInMonth(year, month)) {
       day = 1;
       if (++month > 12) {
         month = 1;

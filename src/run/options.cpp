@@ -3,7 +3,7 @@
 // a bad command line stops the program before it reads or writes anything.
 #include "run/options.h"
 
-#include "toolkit/calendar.h"
+#include "platform/calendar.h"
 
 namespace candela {
 
@@ -42,7 +42,7 @@ bool ParseDate(const std::string& text, OptionDate& date) {
   date = OptionDate{std::stoi(year), std::stoi(month), std::stoi(day)};
   if (date.year < kFirstOptionYear || date.year > kLastOptionYear) return false;
   if (date.month < 1 || date.month > 12) return false;
-  return toolkit::IsRealDay(platform::CalendarDay{date.year, date.month, date.day});
+  return platform::IsRealDay(platform::CalendarDay{date.year, date.month, date.day});
 }
 
 // 1 to 31, digits only.

@@ -1,7 +1,7 @@
 #include "text/today.h"
 
 #include "text/daytime.h"
-#include "toolkit/calendar.h"
+#include "platform/calendar.h"
 #include "toolkit/digits.h"
 
 namespace candela {
@@ -9,7 +9,7 @@ namespace candela {
 Today TodayOf(const platform::CalendarDay& date) {
   Today today;
   today.date = date;
-  today.weekday = toolkit::WeekdayOf(date);
+  today.weekday = platform::WeekdayOf(date);
   today.todayDay = toolkit::TwoDigits(date.day);
   today.todayMonth = toolkit::TwoDigits(date.month);
   today.todayYear2 = toolkit::TwoDigits(date.year % 100);

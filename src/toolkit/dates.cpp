@@ -1,5 +1,5 @@
 // Date arithmetic.
-#include "toolkit/calendar.h"
+#include "platform/calendar.h"
 #include "toolkit/toolkit.h"
 
 namespace toolkit {

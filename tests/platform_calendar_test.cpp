@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "toolkit/calendar.h"
+#include "platform/calendar.h"
 #include "toolkit/toolkit.h"
 
 namespace {
@@ -26,19 +26,19 @@ TEST(Calendar, EveryDayFrom1980To2099) {
   int failures = 0;
   for (sys_days d = first; d <= last && failures < 10; d += days{1}) {
     const platform::CalendarDay day = DayOf(year_month_day{d});
-    const int weekday = toolkit::WeekdayOf(day);
+    const int weekday = platform::WeekdayOf(day);
     const bool agree =
-        toolkit::IsRealDay(day) &&
+        platform::IsRealDay(day) &&
         weekday == static_cast<int>(std::chrono::weekday{d}.c_encoding()) &&
         weekday == toolkit::DayOfWeek(day.day, day.month, day.year) &&
-        toolkit::DaysInMonth(day.year, day.month) ==
+        platform::DaysInMonth(day.year, day.month) ==
             static_cast<int>(static_cast<unsigned>(year_month_day{
                 std::chrono::year{day.year} / std::chrono::month{static_cast<unsigned>(day.month)} /
                 std::chrono::last}
                                                        .day())) &&
-        toolkit::IsLeapYear(day.year) == std::chrono::year{day.year}.is_leap();
-    const platform::CalendarDay next = toolkit::AddDays(day, 1);
-    const platform::CalendarDay back = toolkit::AddDays(day, -400);
+        platform::IsLeapYear(day.year) == std::chrono::year{day.year}.is_leap();
+    const platform::CalendarDay next = platform::AddDays(day, 1);
+    const platform::CalendarDay back = platform::AddDays(day, -400);
     const platform::CalendarDay wantNext = DayOf(year_month_day{d + days{1}});
     const platform::CalendarDay wantBack = DayOf(year_month_day{d - days{400}});
     if (!agree || next.year != wantNext.year || next.month != wantNext.month ||
@@ -58,9 +58,9 @@ TEST(Calendar, DaysThatAreNoDays) {
                                           {1996, 13, 1},
                                           {1996, 0, 1},
                                           {2100, 2, 29}})
-    EXPECT_FALSE(toolkit::IsRealDay(day)) << day.day << "/" << day.month << "/" << day.year;
-  EXPECT_TRUE(toolkit::IsRealDay({2000, 2, 29}));
-  EXPECT_EQ(toolkit::DaysInMonth(1996, 13), 0);
+    EXPECT_FALSE(platform::IsRealDay(day)) << day.day << "/" << day.month << "/" << day.year;
+  EXPECT_TRUE(platform::IsRealDay({2000, 2, 29}));
+  EXPECT_EQ(platform::DaysInMonth(1996, 13), 0);
 }
 
 }  // namespace
