@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# install_test.sh BUILD_DIR VERSION [LINKAGE]: installs the build into a
-# temporary prefix and checks what a sysop gets there (the binary, linked as
-# LINKAGE says: static, a static PIE, or dynamic; the man page, free of lint,
-# the systemd units, the environment file, README); then makes the Debian
-# package, lists its files and control fields, and runs its binary.
+# install_test.sh BUILD_DIR VERSION [RUNTIME]: installs the build into a
+# temporary prefix and checks what a sysop gets there (the binary that was
+# built, linked against glibc, and with RUNTIME "glibc" needing no other
+# shared library; the man page, free of lint, the systemd units, the
+# environment file, README); then makes the Debian package, lists its files
+# and control fields, and runs its binary.
 set -euo pipefail
 build="$1"
 version="$2"
-linkage="${3:-dynamic}"
+runtime="${3:-glibc}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/candela-install.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -24,14 +25,15 @@ for f in bin/candela share/man/man1/candela.1.gz lib/systemd/system/candela.serv
 done
 [ -x "$prefix/bin/candela" ] || fail "bin/candela is not executable"
 
-echo "== the binary is linked $linkage"
-needed="$(readelf -d "$prefix/bin/candela" | grep -c '(NEEDED)' || true)"
-if [ "$linkage" = static ]; then
-  [ "$needed" -eq 0 ] || fail "bin/candela needs $needed shared libraries"
-  readelf -lW "$prefix/bin/candela" | grep -q 'INTERP' && fail "bin/candela names a dynamic loader"
-  readelf -hW "$prefix/bin/candela" | grep -q 'Type: *DYN' || fail "bin/candela is not position-independent"
-else
-  [ "$needed" -gt 0 ] || fail "bin/candela needs no shared libraries"
+echo "== the binary is the one built, linked against glibc"
+cmp -s "$build/candela" "$prefix/bin/candela" || fail "bin/candela is not the binary that was built"
+readelf -lW "$prefix/bin/candela" | grep -q 'Requesting program interpreter' ||
+  fail "bin/candela names no dynamic loader"
+needed="$(readelf -dW "$prefix/bin/candela" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
+has_line "$needed" "libc.so.6" "bin/candela's shared libraries"
+if [ "$runtime" = glibc ]; then
+  others="$(grep -vxE 'libc\.so\.6|libm\.so\.6|ld-linux[-a-z0-9_.]*\.so\.[0-9]+' <<<"$needed" || true)"
+  [ -z "$others" ] || fail "bin/candela needs more than glibc: $others"
 fi
 
 echo "== the man page: gzipped, found by man, no lint"
@@ -85,11 +87,7 @@ has_line "$fields" "Package: candela" control
 has_line "$fields" "Version: $version" control
 grep -q '^Maintainer: .\+<.\+@.\+>$' <<<"$fields" || fail "control: no Maintainer"
 grep -q '^Description: .\+' <<<"$fields" || fail "control: no Description"
-if [ "$linkage" = static ]; then
-  grep -q '^Depends:' <<<"$fields" && fail "control: Depends for a binary that loads no library"
-else
-  grep -q '^Depends: .*libc6 (>= ' <<<"$fields" || fail "control: Depends not worked out from the binary"
-fi
+grep -q '^Depends: .*libc6 (>= ' <<<"$fields" || fail "control: Depends not worked out from the binary"
 files="$(dpkg-deb -c "$deb" | awk '{print $6}')"
 for f in ./usr/bin/candela ./usr/share/man/man1/candela.1.gz ./usr/lib/systemd/system/candela.service \
   ./usr/lib/systemd/system/candela.timer ./etc/default/candela ./usr/share/doc/candela/README.md \
@@ -103,7 +101,9 @@ packaged="$(cat "$work/root/usr/lib/systemd/system/candela.service")"
 has_line "$packaged" "ExecStart=/usr/bin/candela" "packaged candela.service"
 has_line "$packaged" "EnvironmentFile=/etc/default/candela" "packaged candela.service"
 
-echo "== the packaged binary runs"
+echo "== the packaged binary is the one built, stripped, and runs"
+strip -o "$work/stripped" "$build/candela"
+cmp -s "$work/stripped" "$work/root/usr/bin/candela" || fail "usr/bin/candela is not the built binary"
 status=0
 env -i "$work/root/usr/bin/candela" >"$work/out" 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] || fail "the packaged binary with no environment: exit $status, not 1"
