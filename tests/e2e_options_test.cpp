@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "binary_runner.h"
 #include "board_fixture.h"
 
@@ -36,8 +40,21 @@ TEST(OptionRuns, HelpAndVersion) {
   options.arguments = {"--version"};
   RunResult version = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "CANDELA v1.04\xC3\x9F\n");
+  EXPECT_EQ(version.out,
+            "CANDELA v1.04\xC3\x9F\n"
+            "Copyright (C) 2026 The CANDELA developers.\n"
+            "License: MIT <https://opensource.org/licenses/MIT>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
   EXPECT_EQ(version.err, "");
+  // The holder and the year are those of the licence the sources carry.
+  std::ifstream licence(CANDELA_SOURCE_DIR "/LICENSE");
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(licence, line)) lines.push_back(line);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "MIT License");
+  EXPECT_EQ(lines[2], "Copyright (c) 2026 The CANDELA developers");
 }
 
 // A bad command line ends with status 2 before any file is read (gt.cnf is a

@@ -38,7 +38,12 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-  return "CANDELA v" + platform::Cp437ToUtf8(kVersionText) + "\n";
+  return "CANDELA v" + platform::Cp437ToUtf8(kVersionText) +
+         "\n"
+         "Copyright (C) 2026 The CANDELA developers.\n"
+         "License: MIT <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 std::string UsageErrorText(const std::string& reason) {
