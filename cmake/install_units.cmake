@@ -1,6 +1,7 @@
 # Install-time part of the install rules: the systemd units and the
 # environment file they read, for the prefix being installed to. Under /usr
-# (the package) the environment file is /etc/default/candela.
+# (the package) the environment file is /etc/default/candela, and lintian's
+# overrides for the package go with it.
 if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   set(sysconf_dir /etc)
 else()
@@ -19,4 +20,9 @@ if(EXISTS "$ENV{DESTDIR}${CANDELA_ENVIRONMENT_FILE}")
 else()
   file(INSTALL ${CANDELA_PACKAGING_DIR}/candela.default DESTINATION ${sysconf_dir}/default
        RENAME candela)
+endif()
+
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  file(INSTALL ${CANDELA_PACKAGING_DIR}/lintian-overrides
+       DESTINATION ${CMAKE_INSTALL_PREFIX}/share/lintian/overrides RENAME candela)
 endif()

@@ -3,12 +3,16 @@
 # temporary prefix and checks what a sysop gets there (the binary that was
 # built, linked against glibc, and with RUNTIME "glibc" needing no other
 # shared library; the man page, free of lint, the systemd units, the
-# environment file, README); then makes the Debian package, lists its files
-# and control fields, and runs its binary.
+# environment file, README with its pictures, the copyright, the changelog,
+# the example candela.cfg); then makes the Debian package, has lintian look
+# at it, lists its files and control fields, installs, removes and purges it
+# in a scratch root, runs its maintainer scripts as systemd would see them,
+# and runs its binary.
 set -euo pipefail
 build="$1"
 version="$2"
 runtime="${3:-glibc}"
+source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/candela-install.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -18,12 +22,21 @@ has_line() { grep -qxF -- "$2" <<<"$1" || fail "$3: no line '$2'"; }
 echo "== cmake --install into a temporary prefix"
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log"
-for f in bin/candela share/man/man1/candela.1.gz lib/systemd/system/candela.service \
-  lib/systemd/system/candela.timer etc/default/candela share/doc/candela/README.md \
-  share/doc/candela/candela.default; do
+# README's pictures, as it links them: docs/NAME.png beside it.
+pictures="$(grep -o '](docs/[^)]*\.png)' "$source_dir/README.md" | sed 's/^](//; s/)$//' | sort -u)"
+[ -n "$pictures" ] || fail "README links no pictures"
+installed=(bin/candela share/man/man1/candela.1.gz lib/systemd/system/candela.service
+  lib/systemd/system/candela.timer etc/default/candela share/doc/candela/README.md
+  share/doc/candela/candela.default share/doc/candela/copyright
+  share/doc/candela/changelog.Debian.gz share/doc/candela/examples/candela.cfg)
+for picture in $pictures; do installed+=("share/doc/candela/$picture"); done
+for f in "${installed[@]}"; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 [ -x "$prefix/bin/candela" ] || fail "bin/candela is not executable"
+for picture in $pictures; do
+  cmp -s "$source_dir/$picture" "$prefix/share/doc/candela/$picture" || fail "$picture differs"
+done
 
 echo "== the binary is the one built, linked against glibc"
 cmp -s "$build/candela" "$prefix/bin/candela" || fail "bin/candela is not the binary that was built"
@@ -48,6 +61,40 @@ if command -v man >/dev/null; then
   [ "$(MANPATH="$prefix/share/man" man -w candela)" = "$prefix/share/man/man1/candela.1.gz" ] ||
     fail "man -w candela does not find the installed page"
 fi
+
+echo "== the copyright: machine-readable, with the licence of LICENSE"
+copyright="$prefix/share/doc/candela/copyright"
+[ "$(head -n 1 "$copyright")" = "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ] ||
+  fail "copyright: not in the machine-readable format"
+has_line "$(cat "$copyright")" "Copyright: $(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")" copyright
+has_line "$(cat "$copyright")" "License: Expat" copyright
+# The licence paragraph's text, its " ." lines blank, is LICENSE's from "Permission" on.
+sed -n '/^License: Expat$/,$p' "$copyright" | sed '1,/^License: Expat$/d' | sed -n '/^ Permission/,$p' |
+  sed 's/^ \.$//; s/^ //' >"$work/licence"
+sed -n '/^Permission/,$p' "$source_dir/LICENSE" | cmp -s - "$work/licence" ||
+  fail "copyright: the licence is not LICENSE's"
+
+echo "== the changelog: gzip -9n, of this version"
+changelog="$prefix/share/doc/candela/changelog.Debian.gz"
+gzip -t "$changelog" || fail "changelog.Debian.gz is not gzip"
+file "$changelog" 2>/dev/null | grep -q 'max compression' || fail "changelog.Debian.gz: not gzip -9"
+file "$changelog" 2>/dev/null | grep -q 'last modified' && fail "changelog.Debian.gz: has a time stamp"
+zcat "$changelog" | head -n 1 | grep -q "^candela ($version-[0-9]\+) " ||
+  fail "changelog.Debian.gz: its first entry is not of version $version"
+
+echo "== the example candela.cfg: five lines, CR LF, read as they stand"
+example="$prefix/share/doc/candela/examples/candela.cfg"
+[ "$(wc -l <"$example")" -eq 5 ] || fail "examples/candela.cfg: not five lines"
+[ "$(grep -c $'\r$' "$example")" -eq 5 ] || fail "examples/candela.cfg: not every line ends with CR LF"
+mkdir "$work/program"
+cp "$example" "$work/program/candela.cfg"
+GTPATH="$work/nohost" PVKPATH="$work/program" "$prefix/bin/candela" --check >"$work/check" || true
+for line in "candela.cfg: $work/program/candela.cfg" "Greeting filter: 10 20 30" \
+  "Greeting area: Path not found: /srv/bbs/msgs/general/MESSAGE.CTL" \
+  "Listing area: Path not found: /srv/bbs/msgs/sysop/MESSAGE.CTL" \
+  "Bulletins: Path not found: /srv/bbs/bulletins/birthday"; do
+  has_line "$(cat "$work/check")" "$line" "--check on examples/candela.cfg"
+done
 
 echo "== the systemd units name the installed binary and environment file"
 service="$(cat "$prefix/lib/systemd/system/candela.service")"
@@ -84,18 +131,37 @@ deb="$(ls "$work/deb"/candela_*.deb)"
 fields="$(dpkg-deb -f "$deb")"
 echo "$fields"
 has_line "$fields" "Package: candela" control
-has_line "$fields" "Version: $version" control
+deb_version="$(zcat "$prefix/share/doc/candela/changelog.Debian.gz" | head -n 1 | sed 's/^candela (\([^)]*\)).*/\1/')"
+has_line "$fields" "Version: $deb_version" control
+[ "$(basename "$deb")" = "candela_${deb_version}_$(dpkg --print-architecture).deb" ] ||
+  fail "the package's file name: $(basename "$deb")"
 grep -q '^Maintainer: .\+<.\+@.\+>$' <<<"$fields" || fail "control: no Maintainer"
 grep -q '^Description: .\+' <<<"$fields" || fail "control: no Description"
 grep -q '^Depends: .*libc6 (>= ' <<<"$fields" || fail "control: Depends not worked out from the binary"
+# Wrapped within 80 columns, as lintian and the package managers want it.
+long="$(dpkg-deb -f "$deb" Description | awk 'length($0) > 80')"
+[ -z "$long" ] || fail "control: description lines over 80 columns: $long"
 files="$(dpkg-deb -c "$deb" | awk '{print $6}')"
-for f in ./usr/bin/candela ./usr/share/man/man1/candela.1.gz ./usr/lib/systemd/system/candela.service \
-  ./usr/lib/systemd/system/candela.timer ./etc/default/candela ./usr/share/doc/candela/README.md \
-  ./usr/share/doc/candela/candela.default; do
-  has_line "$files" "$f" "package files"
+for f in "${installed[@]}"; do
+  case "$f" in
+    etc/*) has_line "$files" "./$f" "package files" ;;
+    *) has_line "$files" "./usr/$f" "package files" ;;
+  esac
 done
 dpkg-deb -e "$deb" "$work/control"
 [ "$(cat "$work/control/conffiles")" = "/etc/default/candela" ] || fail "conffiles"
+for script in postinst prerm postrm; do
+  [ -x "$work/control/$script" ] || fail "no maintainer script $script"
+done
+
+echo "== lintian: no error, no warning"
+if command -v lintian >/dev/null; then
+  lintian "$deb" >"$work/lintian" 2>&1 || true
+  cat "$work/lintian"
+  grep -E '^[EW]: ' "$work/lintian" && fail "lintian reports errors or warnings"
+else
+  fail "lintian is not installed (bash tools/deps.sh installs it)"
+fi
 dpkg-deb -x "$deb" "$work/root"
 packaged="$(cat "$work/root/usr/lib/systemd/system/candela.service")"
 has_line "$packaged" "ExecStart=/usr/bin/candela" "packaged candela.service"
@@ -109,6 +175,84 @@ env -i "$work/root/usr/bin/candela" >"$work/out" 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] || fail "the packaged binary with no environment: exit $status, not 1"
 grep -q 'The GTPATH Evironment variable is not SET' "$work/err" ||
   fail "the packaged binary: no GTPATH text on standard error: $(cat "$work/err")"
+
+echo "== dpkg -i, -r and --purge in a scratch root: the timer left for the sysop to enable"
+scratch="$work/dpkg-root"
+mkdir -p "$scratch/var/lib/dpkg/info" "$scratch/var/lib/dpkg/updates" "$scratch/var/lib/dpkg/triggers"
+touch "$scratch/var/lib/dpkg/status"
+in_scratch() {
+  dpkg --root="$scratch" --force-script-chrootless --force-depends "$@" >>"$work/dpkg.log" 2>&1 ||
+    { cat "$work/dpkg.log" >&2; fail "dpkg $*"; }
+}
+wants="$scratch/etc/systemd/system/timers.target.wants/candela.timer"
+helper_state="$scratch/var/lib/systemd/deb-systemd-helper-enabled/candela.timer.dsh-also"
+in_scratch -i "$deb"
+[ -x "$scratch/usr/bin/candela" ] || fail "dpkg -i: no usr/bin/candela"
+[ -e "$wants" ] || [ -L "$wants" ] && fail "dpkg -i enabled the timer"
+has_line "$(cat "$helper_state" 2>/dev/null)" "/etc/systemd/system/timers.target.wants/candela.timer" \
+  "deb-systemd-helper's state after dpkg -i"
+in_scratch -i "$deb"
+[ -L "$wants" ] && fail "an upgrade enabled the timer"
+# The sysop enables it, as systemctl enable does; an upgrade keeps it so.
+mkdir -p "$(dirname "$wants")"
+ln -sfn /usr/lib/systemd/system/candela.timer "$wants"
+in_scratch -i "$deb"
+[ -L "$wants" ] || fail "an upgrade disabled the timer the sysop had enabled"
+in_scratch -r candela
+[ -L "$wants" ] && fail "dpkg -r left the timer enabled"
+[ -e "$scratch/usr/bin/candela" ] && fail "dpkg -r left usr/bin/candela"
+[ -f "$scratch/etc/default/candela" ] || fail "dpkg -r took the conffile away"
+in_scratch --purge candela
+[ -e "$helper_state" ] && fail "dpkg --purge left deb-systemd-helper's state"
+[ -e "$scratch/etc/default/candela" ] && fail "dpkg --purge left the conffile"
+
+echo "== the maintainer scripts where systemd runs: what they ask of it"
+# Each script runs in a mount namespace whose /run says that systemd runs,
+# with systemctl, deb-systemd-invoke and deb-systemd-helper stubs that log
+# their arguments; the helper's questions (debian-installed, was-enabled) are
+# answered with the status ANSWER.
+if unshare -m true 2>/dev/null; then
+  mkdir "$work/stubs"
+  for tool in systemctl deb-systemd-invoke deb-systemd-helper; do
+    printf '#!/bin/sh\necho "%s $*" >>"%s"\n' "$tool" "$work/calls" >"$work/stubs/$tool"
+    chmod +x "$work/stubs/$tool"
+  done
+  echo 'case "$*" in *debian-installed* | *was-enabled*) exit "$ANSWER" ;; esac' \
+    >>"$work/stubs/deb-systemd-helper"
+  # expect_calls CALLS ANSWER SCRIPT ARGUMENT...
+  expect_calls() {
+    rm -f "$work/calls"
+    unshare -m sh -c 'mount -t tmpfs tmpfs /run && mkdir -p /run/systemd/system && exec "$@"' sh \
+      env -u DPKG_ROOT PATH="$work/stubs:/usr/bin:/bin" DPKG_MAINTSCRIPT_PACKAGE=candela \
+      ANSWER="$2" sh "$work/control/$3" "${@:4}" || fail "${*:3}: exit status $?"
+    local got
+    got="$(cat "$work/calls" 2>/dev/null || true)"
+    [ "$got" = "$1" ] || fail "${*:3} asks: '$got', not '$1'"
+  }
+  helper="deb-systemd-helper"
+  # A first install: the units known to systemd, the timer neither enabled nor started.
+  expect_calls "$helper debian-installed candela.timer
+$helper update-state candela.timer
+systemctl --system daemon-reload" 1 postinst configure
+  # An upgrade of a package whose timer the sysop enabled: enabled still, and restarted.
+  expect_calls "$helper debian-installed candela.timer
+$helper --quiet was-enabled candela.timer
+$helper enable candela.timer
+$helper update-state candela.timer
+systemctl --system daemon-reload
+deb-systemd-invoke try-restart candela.timer" 0 postinst configure 1.04-1
+  expect_calls "deb-systemd-invoke stop candela.timer
+$helper disable candela.timer" 0 prerm remove
+  expect_calls "" 0 prerm upgrade 1.04-1
+  expect_calls "systemctl --system daemon-reload" 0 postrm remove
+  expect_calls "$helper purge candela.timer" 0 postrm purge
+  for script in postinst prerm postrm; do
+    grep -E '(^|[;&|]\s*)systemctl\b' "$work/control/$script" | grep -v daemon-reload &&
+      fail "$script calls systemctl for more than daemon-reload"
+  done
+else
+  echo "skipped: no mount namespace here"
+fi
 
 [ "$failures" -eq 0 ] && echo "install and package: all good"
 exit $((failures > 0))

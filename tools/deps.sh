@@ -3,7 +3,7 @@
 # they are missing. Needs root (or sudo) only when something is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev faketime tmux mandoc dpkg-dev "$@")
+packages=(cmake ninja-build g++ libgtest-dev faketime tmux mandoc dpkg-dev lintian file "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
