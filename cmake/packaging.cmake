@@ -37,7 +37,17 @@ install(CODE "set(CANDELA_PACKAGING_DIR \"${CMAKE_SOURCE_DIR}/packaging\")
 set(CANDELA_UNIT_BUILD_DIR \"${CMAKE_BINARY_DIR}/packaging\")")
 install(SCRIPT cmake/install_units.cmake)
 
-set(CPACK_GENERATOR DEB)
+# The Debian package (cpack -G DEB) is made from the usual build; the
+# portable archive (cpack -G TGZ, see cmake/cpack_generators.cmake) from a
+# build with CANDELA_STATIC. Plain cpack makes the one the build is for.
+if(CANDELA_LINKED_STATIC)
+  set(CPACK_GENERATOR TGZ)
+else()
+  set(CPACK_GENERATOR DEB)
+endif()
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/cpack_generators.cmake)
+set(CPACK_CANDELA_LINKED_STATIC ${CANDELA_LINKED_STATIC})
+string(TOLOWER ${CMAKE_SYSTEM_PROCESSOR} CPACK_CANDELA_PROCESSOR)
 set(CPACK_PACKAGE_NAME candela)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "CANDELA developers <candela@example.org>")
@@ -55,13 +65,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the binary loads give the package's dependencies; a static
-# binary loads none and depends on nothing.
-if(CANDELA_LINKED_STATIC)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
-else()
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-endif()
+# The libraries the binary loads give the package's dependencies.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The package's version is the first line of its changelog, as in Debian:
 # the program's version and the package's revision.
 file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog CANDELA_CHANGELOG_TOP LIMIT_COUNT 1)

@@ -7,7 +7,8 @@
 # the example candela.cfg); then makes the Debian package, has lintian look
 # at it, lists its files and control fields, installs, removes and purges it
 # in a scratch root, runs its maintainer scripts as systemd would see them,
-# and runs its binary.
+# and runs its binary; then builds the portable configuration (a static PIE)
+# in a scratch directory and looks into the archive it makes.
 set -euo pipefail
 build="$1"
 version="$2"
@@ -252,6 +253,36 @@ $helper disable candela.timer" 0 prerm remove
   done
 else
   echo "skipped: no mount namespace here"
+fi
+
+echo "== the portable archive: a static build's tree for /usr/local"
+portable="$work/portable"
+(cd "$source_dir" && cmake --preset portable -B "$portable" >"$work/portable.log" &&
+  cmake --build "$portable" >>"$work/portable.log" &&
+  cpack -G TGZ --config "$portable/CPackConfig.cmake" -B "$work/archive" >>"$work/portable.log") ||
+  { cat "$work/portable.log" >&2; fail "the portable archive's build"; }
+top="candela-$version-linux-$(uname -m)"
+archive="$work/archive/$top.tar.gz"
+if [ -f "$archive" ]; then
+  members="$(tar -tzf "$archive" | grep -v '/$')"
+  for f in "${installed[@]}"; do
+    has_line "$members" "$top/$f" "the archive's files"
+  done
+  mkdir "$work/unpacked"
+  tar -xzf "$archive" -C "$work/unpacked" --strip-components=1
+  unpacked="$work/unpacked"
+  readelf -lW "$unpacked/bin/candela" | grep -q 'INTERP' && fail "the archive's binary names a dynamic loader"
+  readelf -dW "$unpacked/bin/candela" | grep -q '(NEEDED)' && fail "the archive's binary needs shared libraries"
+  readelf -hW "$unpacked/bin/candela" | grep -q 'Type: *DYN' || fail "the archive's binary is not position-independent"
+  [ "$("$unpacked/bin/candela" --help)" = "$("$build/candela" --help)" ] ||
+    fail "the archive's binary is not this program"
+  units="$(cat "$unpacked/lib/systemd/system/candela.service")"
+  has_line "$units" "ExecStart=/usr/local/bin/candela" "the archive's candela.service"
+  has_line "$units" "EnvironmentFile=/usr/local/etc/default/candela" "the archive's candela.service"
+  cmp -s "$unpacked/share/doc/candela/copyright" "$prefix/share/doc/candela/copyright" ||
+    fail "the archive's copyright"
+else
+  fail "no $top.tar.gz: $(ls "$work/archive" 2>&1)"
 fi
 
 [ "$failures" -eq 0 ] && echo "install and package: all good"
