@@ -110,14 +110,101 @@ grep -q '^User=' <<<"$service" || fail "candela.service: no User"
 timer="$(cat "$prefix/lib/systemd/system/candela.timer")"
 has_line "$timer" "Persistent=true" candela.timer
 grep -q '^OnCalendar=\*-\*-\* 00:' <<<"$timer" || fail "candela.timer: not daily after midnight"
+for key in PrivateNetwork=yes RestrictAddressFamilies=none SystemCallArchitectures=native \
+  LockPersonality=yes MemoryDenyWriteExecute=yes ProtectClock=yes ProtectHostname=yes \
+  ProtectKernelLogs=yes ProtectKernelModules=yes RestrictNamespaces=yes RestrictRealtime=yes \
+  ProtectProc=invisible ProcSubset=pid; do
+  has_line "$service" "$key" candela.service
+done
 if command -v systemd-analyze >/dev/null; then
   (cd "$prefix/lib/systemd/system" &&
     MANPATH="$prefix/share/man" systemd-analyze verify ./candela.service ./candela.timer) ||
     fail "systemd-analyze verify"
+  exposure="$(cd "$prefix/lib/systemd/system" && systemd-analyze security --offline=yes ./candela.service |
+    sed -n 's/.*Overall exposure level for candela.service: \([0-9.]*\).*/\1/p')"
+  echo "systemd-analyze security: exposure $exposure"
+  awk -v e="$exposure" 'BEGIN { exit !(e != "" && e <= 2.0) }' ||
+    fail "systemd-analyze security: exposure '$exposure', above 2.0"
 fi
 env_file="$(cat "$prefix/etc/default/candela")"
 grep -q '^GTPATH=/' <<<"$env_file" || fail "environment file: no GTPATH"
 grep -q '^PVKPATH=/' <<<"$env_file" || fail "environment file: no PVKPATH"
+
+echo "== the service's run in its sandbox, as root on a board that another account owns"
+# What of the unit can be had outside systemd: its capability bounding set
+# (setpriv), NoNewPrivileges (setpriv), PrivateNetwork (unshare -n), UMask,
+# and its system call filter (each call of the run, traced by strace, is one
+# the filter lets through). The board is nobody's, files 664, directories
+# 775; PVKPATH is root's.
+unit_value() { sed -n "s/^$1=//p" "$prefix/lib/systemd/system/candela.service"; }
+if [ "$(id -u)" -ne 0 ]; then
+  echo "skipped: not root"
+elif ! command -v setpriv >/dev/null || ! unshare -n true 2>/dev/null; then
+  echo "skipped: no setpriv or no network namespace here"
+else
+  has_line "$(unit_value NoNewPrivileges)" yes "candela.service's NoNewPrivileges"
+  has_line "$(unit_value PrivateNetwork)" yes "candela.service's PrivateNetwork"
+  # "CAP_CHOWN CAP_DAC_OVERRIDE" as setpriv's "-all,+chown,+dac_override".
+  capabilities="$(unit_value CapabilityBoundingSet | tr 'A-Z' 'a-z' | sed 's/cap_//g')"
+  bounding="-all$(for c in $capabilities; do printf ',+%s' "$c"; done)"
+  sandboxed() {
+    local board="$1" bounding="$2"
+    shift 2
+    (umask "$(unit_value UMask)" &&
+      env -i PATH=/usr/bin:/bin GTPATH="$board/gt" PVKPATH="$board/candela" \
+        unshare -n -- setpriv --bounding-set="$bounding" --inh-caps=-all --no-new-privs -- "$@")
+  }
+  nobodys_board() {
+    "$build/make_sample_board" "$1" >/dev/null 2>&1
+    chown -R 65534:65534 "$1"
+    find "$1" -type d -exec chmod 775 {} +
+    find "$1" -type f -exec chmod 664 {} +
+    chown -R 0:0 "$1/candela"
+    chmod 755 "$1/candela"
+  }
+  [ "$(sandboxed / "$bounding" setpriv --dump | sed -n 's/^Capability bounding set: //p')" = \
+    "$(tr ' ' ',' <<<"$capabilities")" ] || fail "setpriv does not give the unit's bounding set"
+  tracer=()
+  command -v strace >/dev/null && tracer=(strace -f -qq -o "$work/trace" --)
+  nobodys_board "$work/board"
+  control_before="$(stat -c %s "$work/board/msgs/general/MESSAGE.CTL")"
+  status=0
+  sandboxed "$work/board" "$bounding" "${tracer[@]}" "$(unit_value ExecStart)" \
+    >"$work/sandboxed.out" 2>"$work/sandboxed.err" || status=$?
+  [ "$status" -eq 0 ] || fail "the sandboxed run: exit $status: $(cat "$work/sandboxed.err")"
+  [ "$(grep -c '^Writing Msg #' "$work/sandboxed.out")" -eq 4 ] ||
+    fail "the sandboxed run did not post three greetings and the listing: $(cat "$work/sandboxed.out")"
+  [ "$(stat -c %s "$work/board/msgs/general/MESSAGE.CTL")" -gt "$control_before" ] ||
+    fail "the sandboxed run posted nothing into the greeting area"
+  ls "$work/board/bulletins" | grep -qix 'birthday.*' ||
+    fail "the sandboxed run wrote no bulletin: $(ls "$work/board/bulletins")"
+  # Without CAP_DAC_OVERRIDE the same run cannot write nobody's files.
+  nobodys_board "$work/board2"
+  status=0
+  sandboxed "$work/board2" "${bounding/,+dac_override/}" "$(unit_value ExecStart)" \
+    >/dev/null 2>"$work/denied.err" || status=$?
+  [ "$status" -eq 1 ] && grep -q '^candela: Permission denied: ' "$work/denied.err" ||
+    fail "the run without CAP_DAC_OVERRIDE: exit $status: $(cat "$work/denied.err")"
+  if [ ${#tracer[@]} -gt 0 ] && command -v systemd-analyze >/dev/null; then
+    # The calls a filter's groups hold, groups within groups expanded.
+    expand() {
+      local name
+      for name in "$@"; do
+        case "$name" in
+          @*) expand $(systemd-analyze syscall-filter "$name" | tail -n +2 | sed 's/^ *//' |
+                grep -v -e '^#' -e '^$') ;;
+          *) echo "$name" ;;
+        esac
+      done
+    }
+    expand $(unit_value SystemCallFilter | grep -v '^~') | sort -u >"$work/allowed"
+    expand $(unit_value SystemCallFilter | sed -n 's/^~//p') | sort -u >"$work/denied"
+    sed -E 's/^[0-9]+ +//' "$work/trace" | grep -oE '^[a-z0-9_]+\(' | tr -d '(' | sort -u >"$work/made"
+    outside="$(comm -23 "$work/made" <(comm -23 "$work/allowed" "$work/denied") | tr '\n' ' ')"
+    [ -z "$outside" ] || fail "the run makes system calls candela.service's filter refuses: $outside"
+    [ -s "$work/made" ] || fail "strace traced no system call"
+  fi
+fi
 
 echo "== a second install keeps the sysop's environment file"
 echo "GTPATH=/home/sysop/gt" >"$prefix/etc/default/candela"
