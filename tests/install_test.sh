@@ -164,8 +164,9 @@ else
   }
   [ "$(sandboxed / "$bounding" setpriv --dump | sed -n 's/^Capability bounding set: //p')" = \
     "$(tr ' ' ',' <<<"$capabilities")" ] || fail "setpriv does not give the unit's bounding set"
+  # (A sanitizer build's calls are the sanitizers' too, and they do not run under ptrace.)
   tracer=()
-  command -v strace >/dev/null && tracer=(strace -f -qq -o "$work/trace" --)
+  [ "$runtime" = glibc ] && command -v strace >/dev/null && tracer=(strace -f -qq -o "$work/trace" --)
   nobodys_board "$work/board"
   control_before="$(stat -c %s "$work/board/msgs/general/MESSAGE.CTL")"
   status=0
