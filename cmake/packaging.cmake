@@ -70,6 +70,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The package's version is the first line of its changelog, as in Debian:
 # the program's version and the package's revision.
 file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog CANDELA_CHANGELOG_TOP LIMIT_COUNT 1)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
 if(NOT CANDELA_CHANGELOG_TOP MATCHES "^candela \\(([^()-]+)-([^()-]+)\\) ")
   message(FATAL_ERROR "packaging/changelog: no 'candela (VERSION-REVISION) ' on its first line")
 endif()
