@@ -55,7 +55,8 @@ gzip -t "$prefix/share/man/man1/candela.1.gz" || fail "candela.1.gz is not gzip"
 lint="$(zcat "$prefix/share/man/man1/candela.1.gz" | mandoc -Tlint -W warning 2>&1)" || fail "mandoc -Tlint failed"
 [ -z "$lint" ] || fail "mandoc -Tlint reports: $lint"
 page="$(zcat "$prefix/share/man/man1/candela.1.gz" | MANWIDTH=80 mandoc -Tascii | col -b)"
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES "EXIT STATUS" EXAMPLES "SEE ALSO"; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES "EXIT STATUS" EXAMPLES COPYRIGHT \
+  "SEE ALSO"; do
   has_line "$page" "$section" "man page sections"
 done
 if command -v man >/dev/null; then
