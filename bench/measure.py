@@ -151,8 +151,6 @@ def main():
     RUN_CHILD = os.path.join(args.build, "bench", "bench_run_child")
     RESULT = os.path.join(args.work, "run_child.out")
     candela = os.path.join(args.build, "candela")
-    # libfaketime reaches only a binary linked dynamically.
-    candela_dynamic = os.path.join(args.build, "candela_dynamic")
     maker = os.path.join(args.build, "make_big_board")
     small = Board(maker, args.work, "small", 2000)
     big = Board(maker, args.work, "big", 200000)
@@ -201,7 +199,7 @@ def main():
         out.append("5. Terminal against headless: skipped (needs libfaketime and script).")
     else:
         faked = (f"env LD_PRELOAD={shlex.quote(library)}"
-                 f" FAKETIME='{noon_offset():+d} x{SPEED}' {shlex.quote(candela_dynamic)}")
+                 f" FAKETIME='{noon_offset():+d} x{SPEED}' {shlex.quote(candela)}")
 
         def under_script(command):
             return lambda: run_once(["script", "-qfc", command, "/dev/null"], few.env,
@@ -211,7 +209,7 @@ def main():
         ratio = pair.ratio()
         out.append("5. Terminal against headless, board 3, side by side: both inside script(1) under")
         out.append(f"  libfaketime x{SPEED} (the pauses, 600 ms a post and 3.6 s at the end, are slept")
-        out.append("  1000 times faster; the binary linked dynamically, which libfaketime reaches);")
+        out.append("  1000 times faster);")
         out.append("  terminal: stdout the pseudo-terminal, headless: /dev/null.")
         out.append(f"  terminal {pair.ms(pair.first):6.1f} ms   headless {pair.ms(pair.second):6.1f} ms"
                    f"   ratio {ratio:4.2f} x ({pair.spread()})   target 2 x: {verdict(ratio, 2)}")

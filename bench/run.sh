@@ -8,8 +8,7 @@
 #   4.   the peak memory of those runs, from 2,000 to 200,000 users;
 #   5.   terminal mode (under script(1)) against headless, 200,000 users with
 #        a handful of greetings, both under libfaketime so that the pauses
-#        pass quickly (the binary linked dynamically, which libfaketime
-#        reaches);
+#        pass quickly;
 #   6.   the system calls per post, counted with strace -c -f.
 # Prints the figures in one block and exits 0.
 #
@@ -33,7 +32,7 @@ while [[ $# -gt 0 ]]; do
 done
 
 (cd "$source_dir" && cmake --preset bench -B "$build_dir" >/dev/null)
-targets=(candela candela_dynamic make_big_board bench_run_child)
+targets=(candela make_big_board bench_run_child)
 [[ $micro == 1 ]] && targets+=(candela_bench)
 cmake --build "$build_dir" --parallel 8 --target "${targets[@]}" >/dev/null
 

@@ -39,8 +39,7 @@ RunResult RunBinary(const std::string& binary, const RunOptions& options) {
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::vector<std::string> args = options.through;
-  const bool pinned = !options.fakeTime.empty() && binary == CANDELA_BINARY;
-  args.push_back(pinned ? CANDELA_DYNAMIC_BINARY : binary);
+  args.push_back(binary);
   args.insert(args.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

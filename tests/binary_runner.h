@@ -21,9 +21,7 @@ struct RunOptions {
   // Sends signal after this many milliseconds (negative: never).
   int signalAfterMs = -1;
   int timeoutMs = 60000;
-  // Pins the binary's clock with faketime, e.g. "2026-03-05 10:00:00". The
-  // program then runs linked dynamically (CANDELA_DYNAMIC_BINARY for
-  // CANDELA_BINARY), as libfaketime reaches no static binary.
+  // Pins the binary's clock with libfaketime, e.g. "2026-03-05 10:00:00".
   std::string fakeTime;
   // Runs the binary through another program, e.g. {"/usr/bin/setpriv", "--reuid=65534", ...}.
   std::vector<std::string> through;

@@ -173,7 +173,7 @@ void RunAndKill(const RunOptions& options, std::chrono::microseconds after) {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string binary = CANDELA_DYNAMIC_BINARY;  // for faketime
+  std::string binary = CANDELA_BINARY;
   char* argv[] = {binary.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "binary_runner.h"
 #include "board_fixture.h"
 
@@ -20,6 +25,22 @@ std::string WithoutCarriageReturns(std::string text) {
   return text;
 }
 
+// Every line of a text fits a terminal of 80 columns with the cursor after
+// it, as the GNU standards ask of --help (UTF-8: a character a column).
+void ExpectWithin79Columns(const std::string& text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    const auto columns =
+        std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    EXPECT_LE(columns, 79) << line;
+    start = end + 1;
+  }
+  EXPECT_TRUE(text.empty() || text.back() == '\n');
+}
+
 TEST(OptionRuns, HelpAndVersion) {
   RunOptions options;
   options.arguments = {"--help"};
@@ -32,12 +53,27 @@ TEST(OptionRuns, HelpAndVersion) {
                            "Exit status", "  2      the command line is not usable"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
+  ExpectWithin79Columns(help.out);
 
   options.arguments = {"--version"};
   RunResult version = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "CANDELA v1.04\xC3\x9F\n");
+  EXPECT_EQ(version.out,
+            "CANDELA v1.04\xC3\x9F\n"
+            "Copyright (C) 2026 The CANDELA developers.\n"
+            "License: MIT <https://opensource.org/licenses/MIT>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
   EXPECT_EQ(version.err, "");
+  ExpectWithin79Columns(version.out);
+  // The holder and the year are those of the licence the sources carry.
+  std::ifstream licence(CANDELA_SOURCE_DIR "/LICENSE");
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(licence, line)) lines.push_back(line);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "MIT License");
+  EXPECT_EQ(lines[2], "Copyright (c) 2026 The CANDELA developers");
 }
 
 // A bad command line ends with status 2 before any file is read (gt.cnf is a
@@ -61,6 +97,9 @@ TEST(OptionRuns, UsageErrorsTouchNothing) {
       {{"--upcoming=40"}, "invalid number of days '40' for --upcoming: give 1 to 31"},
       {{"--check", "--dry-run"}, "--check and --dry-run cannot be used together"},
       {{"--help", "--x\x1b[2J"}, "unrecognized option '--x?[2J'"},
+      {{"--up=3"}, "option '--up=3' is ambiguous; possibilities: '--upcoming' '--upcoming-name'"},
+      {{"--upcoming-name=SOON"},
+       "--upcoming-name needs --upcoming: it names the coming birthdays' bulletin"},
   };
   for (bool terminal : {false, true}) {
     for (const Case& c : cases) {

@@ -94,7 +94,7 @@ TEST_F(Tmux, StatusScreenClockAndClosingScreen) {
       " 'FAKETIME=@1996-03-15 10:30:00' FAKETIME_DONT_FAKE_MONOTONIC=1"
       " GTPATH=" +
       board.host.string() + " PVKPATH=" + board.program.string() +
-      " " CANDELA_DYNAMIC_BINARY "; echo EXIT=$?; sleep 60";
+      " " CANDELA_BINARY "; echo EXIT=$?; sleep 60";
   Tm("new-session -d -s run -x 80 -y 25 \"" + command + "\"");
 
   WaitFor("Writing Msg #42 To ANN ONE");

@@ -46,11 +46,20 @@ TEST(Options, GoodArgumentLists) {
       {{"--upcoming=7"}, "upcoming=7 name=upcoming"},
       {{"--upcoming", "31", "--upcoming-name", "SOON_1"}, "upcoming=31 name=SOON_1"},
       {{"--upcoming=01", "--upcoming-name=~!@#$%^&"}, "upcoming=1 name=~!@#$%^&"},
-      {{"--upcoming-name=later"}, "name=later"},
-      {{"--upcoming-name=ABCDEFGH"}, "name=ABCDEFGH"},
+      {{"--upcoming-name=later", "--upcoming=3"}, "upcoming=3 name=later"},
+      {{"--upcoming=3", "--upcoming-name=ABCDEFGH"}, "upcoming=3 name=ABCDEFGH"},
       {{"--dry-run", "--date=1996-03-12", "--"}, "dry-run date=1996-3-12 name=upcoming"},
       // A value that looks like an option is still the value.
-      {{"--upcoming-name", "--x"}, "name=--x"},
+      {{"--upcoming=3", "--upcoming-name", "--x"}, "upcoming=3 name=--x"},
+      // A name may be shortened to a beginning that only one option has, as
+      // getopt_long takes it; a name that is whole wins over a longer one.
+      {{"--dry"}, "dry-run name=upcoming"},
+      {{"--da=2026-12-20", "--c"}, "check date=2026-12-20 name=upcoming"},
+      {{"--dat", "2026-12-20"}, "date=2026-12-20 name=upcoming"},
+      {{"--h", "--v"}, "help version name=upcoming"},
+      {{"--upcoming=7"}, "upcoming=7 name=upcoming"},
+      {{"--upcoming", "7", "--upcoming-n=SOON"}, "upcoming=7 name=SOON"},
+      {{"--upcoming=7", "--upcoming-=SOON"}, "upcoming=7 name=SOON"},
   };
   for (const Case& c : cases) {
     auto parsed = ParseOptions(c.arguments);
@@ -64,12 +73,15 @@ TEST(Options, GoodArgumentLists) {
 TEST(Options, BadArgumentLists) {
   struct Case {
     std::vector<std::string> arguments;
-    std::string error;  // the reason, up to a colon that starts its explanation
+    // The reason, up to a colon that starts its explanation, or the whole
+    // error when it holds such a colon itself.
+    std::string error;
   } cases[] = {
       {{"--bogus"}, "unrecognized option '--bogus'"},
       {{"--bogus=1"}, "unrecognized option '--bogus=1'"},
       {{"--Check"}, "unrecognized option '--Check'"},
-      {{"--dry"}, "unrecognized option '--dry'"},
+      {{"--dry-runs"}, "unrecognized option '--dry-runs'"},
+      {{"--checks=1"}, "unrecognized option '--checks=1'"},
       {{"-h"}, "unrecognized option '-h'"},
       {{"board"}, "unexpected argument 'board'"},
       {{"--check", "board"}, "unexpected argument 'board'"},
@@ -110,12 +122,35 @@ TEST(Options, BadArgumentLists) {
       {{"--upcoming-name=a\x7F"}, "invalid name 'a\x7F' for --upcoming-name"},
       {{"--upcoming-name=caf\xC3\xA9"}, "invalid name 'caf\xC3\xA9' for --upcoming-name"},
       {{"--check", "--dry-run"}, "--check and --dry-run cannot be used together"},
+      {{"--ch", "--dr"}, "--check and --dry-run cannot be used together"},
+      // An abbreviation that more than one option begins with.
+      {{"--up=3"}, "option '--up=3' is ambiguous; possibilities: '--upcoming' '--upcoming-name'"},
+      {{"--up"}, "option '--up' is ambiguous; possibilities: '--upcoming' '--upcoming-name'"},
+      {{"--upc", "7"},
+       "option '--upc' is ambiguous; possibilities: '--upcoming' '--upcoming-name'"},
+      {{"--d"}, "option '--d' is ambiguous; possibilities: '--dry-run' '--date'"},
+      {{"--=x"},
+       "option '--=x' is ambiguous; possibilities: '--check' '--dry-run' '--date' '--upcoming' "
+       "'--upcoming-name' '--help' '--version'"},
+      // An abbreviation's errors name the option in full.
+      {{"--che=yes"}, "option '--check' doesn't allow an argument"},
+      {{"--dry="}, "option '--dry-run' doesn't allow an argument"},
+      {{"--da"}, "option '--date' requires an argument"},
+      {{"--upcoming-n"}, "option '--upcoming-name' requires an argument"},
+      {{"--da=2026-02-30"}, "invalid date '2026-02-30' for --date"},
+      {{"--upcoming-=a.b", "--upcoming=7"}, "invalid name 'a.b' for --upcoming-name"},
+      // The coming bulletin's name without the coming bulletin.
+      {{"--upcoming-name=later"}, "--upcoming-name needs --upcoming"},
+      {{"--check", "--upcoming-name", "SOON"}, "--upcoming-name needs --upcoming"},
+      {{"--upcoming-n=later", "--dry-run"}, "--upcoming-name needs --upcoming"},
   };
   for (const Case& c : cases) {
     auto parsed = ParseOptions(c.arguments);
     std::string args;
     for (const std::string& a : c.arguments) args += a + " ";
-    std::string reason = parsed.error.substr(0, parsed.error.find(": "));
+    std::string reason = c.error.find(": ") == std::string::npos
+                             ? parsed.error.substr(0, parsed.error.find(": "))
+                             : parsed.error;
     EXPECT_EQ(reason, c.error) << args;
   }
 }

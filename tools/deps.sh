@@ -3,7 +3,10 @@
 # they are missing. Needs root (or sudo) only when something is missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libgtest-dev faketime tmux mandoc dpkg-dev "$@")
+# systemd for systemd-analyze (it installs without a running systemd), strace
+# for the system calls of the sandboxed run.
+packages=(cmake ninja-build g++ libgtest-dev faketime tmux mandoc dpkg-dev lintian file systemd
+  strace "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -3,14 +3,13 @@
 # status screen part way through the sample board, the closing screen, and
 # the colour bulletin of that run, as PNG files in docs/. The real binary
 # runs in an 80 x 25 tmux pane on a sample board, with the date pinned to
-# Wednesday 23 December 2026 by libfaketime (so linked dynamically, as
-# libfaketime reaches no static binary); the pane is captured with its
+# Wednesday 23 December 2026 by libfaketime; the pane is captured with its
 # colours, turned back into CP437 and rendered by ansilove.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh ansilove
 cmake --preset release >/dev/null
-cmake --build --preset release --target candela_dynamic make_sample_board >/dev/null
+cmake --build --preset release --target candela make_sample_board >/dev/null
 
 when="2026-12-23 00:05:00"
 work="$(mktemp -d "${TMPDIR:-/tmp}/candela-pictures.XXXXXX")"
@@ -20,7 +19,7 @@ trap 'tmux -L "$server" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 eval "$(FAKETIME_DONT_FAKE_MONOTONIC=1 faketime "$when" build/make_sample_board "$work/board")"
 tmux -L "$server" new-session -d -s run -x 80 -y 25 \
   "env -i PATH=/usr/bin:/bin LANG=C.UTF-8 TERM=screen-256color FAKETIME_DONT_FAKE_MONOTONIC=1 \
-   GTPATH='$GTPATH' PVKPATH='$PVKPATH' faketime -m -f '@$when' '$PWD/build/candela_dynamic'; \
+   GTPATH='$GTPATH' PVKPATH='$PVKPATH' faketime -m -f '@$when' '$PWD/build/candela'; \
    echo EXIT=\$?; sleep 60"
 
 # Waits until the pane shows the text, then keeps the pane with its colours.

@@ -7,25 +7,29 @@ namespace candela {
 
 std::string HelpText() {
   return "Usage: candela [OPTION]...\n"
-         "Posts today's birthday greetings and the sysop's birthday listing into a GT board's\n"
-         "message base and writes the birthday bulletins. With no option it does the nightly\n"
-         "run.\n"
+         "Posts today's birthday greetings and the sysop's birthday listing into a GT\n"
+         "board's message base and writes the birthday bulletins. With no option it does\n"
+         "the nightly run.\n"
          "\n"
          "Options:\n"
-         "      --check              test the configuration: one line per check, nothing written\n"
-         "      --dry-run            show what a run would post and list, nothing written\n"
-         "      --date=YYYY-MM-DD    act as if today were that day (1980-01-01 to 2099-12-31),\n"
-         "                           to make up for a night that was missed\n"
-         "      --upcoming=N         also write a bulletin of the birthdays of the next N days\n"
-         "                           (1 to 31)\n"
+         "      --check              test the configuration: one line per check,\n"
+         "                           nothing written\n"
+         "      --dry-run            show what a run would post and list, nothing\n"
+         "                           written\n"
+         "      --date=YYYY-MM-DD    act as if today were that day (1980-01-01 to\n"
+         "                           2099-12-31), to make up for a night that was missed\n"
+         "      --upcoming=N         also write a bulletin of the birthdays of the next\n"
+         "                           N days (1 to 31)\n"
          "      --upcoming-name=NAME base name of that bulletin, 1 to 8 characters\n"
-         "                           (default: upcoming)\n"
+         "                           (default: upcoming; only with --upcoming)\n"
          "      --help               show this help and end\n"
          "      --version            show the version and end\n"
          "\n"
+         "An option's name may be shortened to any beginning that no other option has.\n"
+         "\n"
          "Environment:\n"
-         "  GTPATH   the host's home directory: gt.cnf, SCHEDULE.BBS, sysop.bbs, NODELIST.BBS,\n"
-         "           _user.ctl\n"
+         "  GTPATH   the host's home directory: gt.cnf, SCHEDULE.BBS, sysop.bbs,\n"
+         "           NODELIST.BBS, _user.ctl\n"
          "  PVKPATH  CANDELA's own directory: candela.cfg, the run's scratch files and\n"
          "           the undo record candela.undo\n"
          "\n"
@@ -38,7 +42,12 @@ std::string HelpText() {
 }
 
 std::string VersionText() {
-  return "CANDELA v" + platform::Cp437ToUtf8(kVersionText) + "\n";
+  return "CANDELA v" + platform::Cp437ToUtf8(kVersionText) +
+         "\n"
+         "Copyright (C) 2026 The CANDELA developers.\n"
+         "License: MIT <https://opensource.org/licenses/MIT>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 std::string UsageErrorText(const std::string& reason) {

@@ -8,7 +8,8 @@ namespace candela {
 
 // The usage, one line per option, the environment and the exit statuses.
 std::string HelpText();
-// "CANDELA v1.04ß" and a line end.
+// "CANDELA v1.04ß", then the copyright, the licence and the warranty, each
+// line with its end.
 std::string VersionText();
 // The two lines of a usage error: "candela: " + reason, then the hint.
 std::string UsageErrorText(const std::string& reason);

@@ -1,7 +1,10 @@
 // The command line in the GNU manner: long options, "--name=value" or
-// "--name value", "--" ends the options. Everything is checked here, so that
+// "--name value", a name shortened to any beginning that only one option
+// has, "--" ends the options. Everything is checked here, so that
 // a bad command line stops the program before it reads or writes anything.
 #include "run/options.h"
+
+#include <string_view>
 
 #include "platform/calendar.h"
 
@@ -13,17 +16,25 @@ constexpr int kFirstOptionYear = 1980;
 constexpr int kLastOptionYear = 2099;
 constexpr int kMostUpcomingDays = 31;
 
-enum class Takes { kNothing, kValue };
+// Each option has a row in the table and a case in Apply, in the order
+// --help lists them (getopt_long names the possibilities of an ambiguous
+// abbreviation in the table's order).
+enum class Option { kHelp, kVersion, kCheck, kDryRun, kDate, kUpcoming, kUpcomingName };
 
 struct OptionName {
   const char* name;
-  Takes takes;
+  Option option;
+  bool takesValue;
 };
 
 constexpr OptionName kOptionNames[] = {
-    {"help", Takes::kNothing},        {"version", Takes::kNothing}, {"check", Takes::kNothing},
-    {"dry-run", Takes::kNothing},     {"date", Takes::kValue},      {"upcoming", Takes::kValue},
-    {"upcoming-name", Takes::kValue},
+    {"check", Option::kCheck, false},
+    {"dry-run", Option::kDryRun, false},
+    {"date", Option::kDate, true},
+    {"upcoming", Option::kUpcoming, true},
+    {"upcoming-name", Option::kUpcomingName, true},
+    {"help", Option::kHelp, false},
+    {"version", Option::kVersion, false},
 };
 
 bool AllDigits(const std::string& text) {
@@ -66,41 +77,68 @@ std::string Quoted(const std::string& text) {
   return "'" + text + "'";
 }
 
-// Takes the value of an option that has one; returns the reason when the
-// value is not usable.
-std::string TakeValue(const std::string& name, const std::string& value, Options& options) {
-  if (name == "date") {
-    OptionDate date;
-    if (!ParseDate(value, date)) {
-      return "invalid date " + Quoted(value) +
-             " for --date: give a real day from 1980-01-01 to 2099-12-31 as YYYY-MM-DD";
+// Sets what an option asks for, with its value when it takes one; returns
+// the reason when the value is not usable.
+std::string Apply(Option option, const std::string& value, Options& options) {
+  switch (option) {
+    case Option::kHelp:
+      options.help = true;
+      break;
+    case Option::kVersion:
+      options.version = true;
+      break;
+    case Option::kCheck:
+      options.check = true;
+      break;
+    case Option::kDryRun:
+      options.dryRun = true;
+      break;
+    case Option::kDate: {
+      OptionDate date;
+      if (!ParseDate(value, date)) {
+        return "invalid date " + Quoted(value) +
+               " for --date: give a real day from 1980-01-01 to 2099-12-31 as YYYY-MM-DD";
+      }
+      options.date = date;
+      break;
     }
-    options.date = date;
-  } else if (name == "upcoming") {
-    if (!ParseUpcomingDays(value, options.upcomingDays)) {
-      return "invalid number of days " + Quoted(value) + " for --upcoming: give 1 to 31";
-    }
-  } else if (name == "upcoming-name") {
-    if (!GoodUpcomingName(value)) {
-      return "invalid name " + Quoted(value) +
-             " for --upcoming-name: give 1 to 8 letters, digits or signs, without a dot, "
-             "a slash or a blank";
-    }
-    options.upcomingName = value;
+    case Option::kUpcoming:
+      if (!ParseUpcomingDays(value, options.upcomingDays)) {
+        return "invalid number of days " + Quoted(value) + " for --upcoming: give 1 to 31";
+      }
+      break;
+    case Option::kUpcomingName:
+      if (!GoodUpcomingName(value)) {
+        return "invalid name " + Quoted(value) +
+               " for --upcoming-name: give 1 to 8 letters, digits or signs, without a dot, "
+               "a slash or a blank";
+      }
+      options.upcomingName = value;
+      break;
   }
   return "";
 }
 
-void SetFlag(const std::string& name, Options& options) {
-  if (name == "help") options.help = true;
-  if (name == "version") options.version = true;
-  if (name == "check") options.check = true;
-  if (name == "dry-run") options.dryRun = true;
-}
-
-const OptionName* FindOption(const std::string& name) {
+// The option that a name given after "--" stands for, as getopt_long finds
+// it: the option of exactly that name, else the only one whose name begins
+// with it. Otherwise error says why, naming the argument as it was given.
+const OptionName* FindOption(const std::string& name, const std::string& argument,
+                             std::string& error) {
+  std::vector<const OptionName*> begun;
   for (const OptionName& option : kOptionNames) {
     if (name == option.name) return &option;
+    if (std::string_view(option.name).starts_with(name)) begun.push_back(&option);
+  }
+  if (begun.size() == 1) return begun.front();
+  if (begun.empty()) {
+    error = "unrecognized option " + Quoted(argument);
+  } else {
+    error = "option " + Quoted(argument) + " is ambiguous; possibilities:";
+    for (const OptionName* option : begun) {
+      error += " '--";
+      error += option->name;
+      error += "'";
+    }
   }
   return nullptr;
 }
@@ -111,6 +149,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
   ParsedOptions parsed;
   Options& options = parsed.options;
   bool optionsEnded = false;
+  bool upcomingNamed = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (!optionsEnded && argument == "--") {
@@ -129,33 +168,31 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments) {
     std::size_t equals = argument.find('=');
     std::string name =
         argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-    const OptionName* option = FindOption(name);
-    if (!option) {
-      parsed.error = "unrecognized option " + Quoted(argument);
-      return parsed;
-    }
-    if (option->takes == Takes::kNothing) {
+    const OptionName* option = FindOption(name, argument, parsed.error);
+    if (!option) return parsed;
+    const std::string fullName = std::string("--") + option->name;
+    std::string value;
+    if (!option->takesValue) {
       if (equals != std::string::npos) {
-        parsed.error = "option " + Quoted("--" + name) + " doesn't allow an argument";
+        parsed.error = "option " + Quoted(fullName) + " doesn't allow an argument";
         return parsed;
       }
-      SetFlag(name, options);
-      continue;
-    }
-    std::string value;
-    if (equals != std::string::npos) {
+    } else if (equals != std::string::npos) {
       value = argument.substr(equals + 1);
     } else if (i + 1 < arguments.size()) {
       value = arguments[++i];
     } else {
-      parsed.error = "option " + Quoted("--" + name) + " requires an argument";
+      parsed.error = "option " + Quoted(fullName) + " requires an argument";
       return parsed;
     }
-    parsed.error = TakeValue(name, value, options);
+    if (option->option == Option::kUpcomingName) upcomingNamed = true;
+    parsed.error = Apply(option->option, value, options);
     if (!parsed.error.empty()) return parsed;
   }
   if (options.check && options.dryRun) {
     parsed.error = "--check and --dry-run cannot be used together";
+  } else if (upcomingNamed && options.upcomingDays == 0) {
+    parsed.error = "--upcoming-name needs --upcoming: it names the coming birthdays' bulletin";
   }
   return parsed;
 }
