@@ -189,8 +189,9 @@ TEST_F(Checks, AnUndoRecordIsJudgedAsTheNextRunWillActOnIt) {
     dryOptions.arguments = {"--dry-run"};
     RunResult dry = RunBinary(CANDELA_BINARY, dryOptions);
     EXPECT_EQ(dry.status, c.runStatus);
-    if (c.runStatus == 0)
+    if (c.runStatus == 0) {
       EXPECT_NE(dry.out.find("Writing Msg #42 To JANE CITIZEN\n"), std::string::npos) << dry.out;
+    }
     EXPECT_EQ(TreeSnapshot(run.board.dir.path), before);
 
     RunResult real = run.Run();

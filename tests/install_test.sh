@@ -136,7 +136,7 @@ echo "== the service's run in its sandbox, as root on a board that another accou
 # (setpriv), NoNewPrivileges (setpriv), PrivateNetwork (unshare -n), UMask,
 # and its system call filter (each call of the run, traced by strace, is one
 # the filter lets through). The board is nobody's, files 664, directories
-# 775; PVKPATH is root's.
+# 775; PVKPATH is root's and private.
 unit_value() { sed -n "s/^$1=//p" "$prefix/lib/systemd/system/candela.service"; }
 if [ "$(id -u)" -ne 0 ]; then
   echo "skipped: not root"
@@ -162,6 +162,7 @@ else
     find "$1" -type f -exec chmod 664 {} +
     chown -R 0:0 "$1/candela"
     chmod 755 "$1/candela"
+    chmod 644 "$1/candela/candela.cfg"
   }
   [ "$(sandboxed / "$bounding" setpriv --dump | sed -n 's/^Capability bounding set: //p')" = \
     "$(tr ' ' ',' <<<"$capabilities")" ] || fail "setpriv does not give the unit's bounding set"
