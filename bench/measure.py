@@ -26,12 +26,19 @@ RUN_CHILD = None  # the helper that runs and measures one child
 RESULT = None  # where it writes its figures
 
 
+# The empty files that make_big_board --other-names puts beside the greeting
+# area's texts: no run writes them, so a board is put back without them.
+OTHER_NAME = re.compile(r"A\d{7}\.OLD")
+
+
 class Board:
     """A board in DIR; its message areas are put back before every run."""
 
-    def __init__(self, maker, root, name, records, every=None):
+    def __init__(self, maker, root, name, records, every=None, greeted=None, other_names=0):
         self.dir = os.path.join(root, name)
-        args = [maker, self.dir, str(records)] + ([str(every)] if every else [])
+        options = (["--greeted", str(greeted)] if greeted else []) + (
+            ["--other-names", str(other_names)] if other_names else [])
+        args = [maker] + options + [self.dir, str(records)] + ([str(every)] if every else [])
         made = subprocess.run(args, check=True, capture_output=True, text=True)
         self.summary = made.stderr.strip()
         self.greeted = int(re.search(r"(\d+) of them to be greeted", self.summary).group(1))
@@ -43,11 +50,23 @@ class Board:
         self.records = records
         self.msgs = os.path.join(self.dir, "msgs")
         self.pristine = os.path.join(root, name + ".msgs")
-        shutil.copytree(self.msgs, self.pristine, symlinks=True)
+        shutil.copytree(self.msgs, self.pristine, symlinks=True,
+                        ignore=lambda _, names: [n for n in names if OTHER_NAME.fullmatch(n)])
 
     def restore(self):
-        shutil.rmtree(self.msgs)
-        shutil.copytree(self.pristine, self.msgs, symlinks=True)
+        # What the run made goes, and what it wrote comes back as it was.
+        for here, _, files in os.walk(self.msgs):
+            kept = os.path.join(self.pristine, os.path.relpath(here, self.msgs))
+            for name in files:
+                if not OTHER_NAME.fullmatch(name) and not os.path.lexists(os.path.join(kept, name)):
+                    os.unlink(os.path.join(here, name))
+        for here, _, files in os.walk(self.pristine):
+            there = os.path.join(self.msgs, os.path.relpath(here, self.pristine))
+            for name in files:
+                target = os.path.join(there, name)
+                if os.path.lexists(target):
+                    os.unlink(target)
+                shutil.copy2(os.path.join(here, name), target, follow_symlinks=False)
         # On disk before the run: its syncs at the end are to write out what
         # it wrote, not the copy just made.
         os.sync()
@@ -157,6 +176,11 @@ def main():
     small = Board(maker, args.work, "small", 2000)
     big = Board(maker, args.work, "big", 200000)
     few = Board(maker, args.work, "few", 200000, 20000)
+    # 20,000 greetings (numbers 4 to 20,003 in the greeting area, whose three
+    # earlier messages start at 1: below 32,767) into a GTMSGS beside 100,000
+    # other names, and into one without them.
+    crowded = Board(maker, args.work, "crowded", 40001, greeted=20000, other_names=100000)
+    plain = Board(maker, args.work, "plain", 40001, greeted=20000)
 
     def headless(board):
         return lambda: run_once([candela], board.env, prepare=board.restore)
@@ -167,10 +191,11 @@ def main():
     boards = [("board 1", small, 2.5), ("board 2", big, 3.0), ("board 3", few, 1.6)]
     pairs = {board: side_by_side(args.runs, headless(board), cat(board))
              for _, board, _ in boards}
+    names = side_by_side(args.runs, headless(crowded), headless(plain))
 
     out = []
     out.append(f"CANDELA benchmark: {os.cpu_count()} cores, {args.runs} rounds of each comparison")
-    for name, board, _ in boards:
+    for name, board, _ in boards + [("board 4", crowded, 0), ("board 5", plain, 0)]:
         out.append(f"  {name}: {board.summary}")
     out.append("")
     out.append("1-3. Headless run (stdout /dev/null) against cat of the same user file, side by side:")
@@ -231,6 +256,16 @@ def main():
         out.append(f"  {total:.1f} a post: " + ", ".join(f"{n} {c:.1f}" for n, c in shown))
         out.append(f"  (whole runs: board 2 {sum(many.values())} calls, board 3"
                    f" {sum(handful.values())} calls)")
+    out.append("")
+    ratio = names.ratio()
+    names_rss = [max(r.maxrss_kib for r in runs) for runs in (names.first, names.second)]
+    out.append(f"7. Many names, side by side: {crowded.greeted} greetings into a GTMSGS beside 100,000"
+               f" other names (board 4)")
+    out.append("  against the same greetings into a GTMSGS without them (board 5):")
+    out.append(f"  {names.ms(names.first):6.1f} ms against {names.ms(names.second):6.1f} ms"
+               f"   ratio {ratio:4.2f} x ({names.spread()})   target 2 x: {verdict(ratio, 2)}")
+    out.append(f"  peak memory {names_rss[0]} KiB against {names_rss[1]} KiB:"
+               f" {names_rss[0] - names_rss[1]:+d} KiB")
     load = ", ".join(f"{x:.1f}" for x in os.getloadavg())
     out.append("")
     out.append(f"Load average at the end: {load}")

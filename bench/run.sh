@@ -10,7 +10,9 @@
 #        a handful of greetings, both under libfaketime so that the pauses
 #        pass quickly (the binary linked dynamically, which libfaketime
 #        reaches);
-#   6.   the system calls per post, counted with strace -c -f.
+#   6.   the system calls per post, counted with strace -c -f;
+#   7.   20,000 greetings into a GTMSGS beside 100,000 other names against
+#        the same into a GTMSGS without them, and the peak memory of both.
 # Prints the figures in one block and exits 0.
 #
 #   bash bench/run.sh [--runs N] [--micro]
