@@ -369,10 +369,10 @@ def main():
         if board.plan:
             out.append(f"  {name}, floor: {board.plan.summary()}")
     out.append("")
-    out.append("1-3. Headless run (stdout /dev/null) against cat of the same user file, and against")
-    out.append("  the floor (bench_floor: the user file read as cat reads it, and the run's bytes")
-    out.append("  left with one write to each file it wrote, its bulletins replaced and its file")
-    out.append("  systems synced as it does), each side by side:")
+    out.append("1-3. Headless run (stdout /dev/null) against cat of the same user file, and")
+    out.append("  against the floor (bench_floor: the user file read as cat reads it, and the")
+    out.append("  run's bytes left with one write to each file it wrote, its bulletins replaced")
+    out.append("  and its file systems synced as it does), each side by side:")
     out.append("                                   candela      cat   ratio (spread)         target"
                "      floor   ratio (spread)")
     for name, board, target in boards:
@@ -440,8 +440,8 @@ def main():
     out.append("")
     ratio = names.ratio()
     names_rss = [max(r.maxrss_kib for r in runs) for runs in (names.first, names.second)]
-    out.append(f"7. Many names, side by side: {crowded.greeted} greetings into a GTMSGS beside 100,000"
-               f" other names (board 4)")
+    out.append(f"7. Many names, side by side: {crowded.greeted} greetings into a GTMSGS beside"
+               f" 100,000 other names (board 4)")
     out.append("  against the same greetings into a GTMSGS without them (board 5):")
     out.append(f"  {names.ms(names.first):6.1f} ms against {names.ms(names.second):6.1f} ms"
                f"   ratio {ratio:4.2f} x ({names.spread()})   target 2 x: {verdict(ratio, 2)}")
