@@ -369,29 +369,31 @@ def main():
         if board.plan:
             out.append(f"  {name}, floor: {board.plan.summary()}")
     out.append("")
-    out.append("1-3. Headless run (stdout /dev/null) against cat of the same user file, and")
-    out.append("  against the floor (bench_floor: the user file read as cat reads it, and the")
-    out.append("  run's bytes left with one write to each file it wrote, its bulletins replaced")
-    out.append("  and its file systems synced as it does), each side by side:")
-    out.append("                                   candela      cat   ratio (spread)         target"
-               "      floor   ratio (spread)")
+    out.append("1-3. Headless run (stdout /dev/null) against cat of the same user file, side by side:")
+    out.append("                                   candela      cat   ratio (spread)         target")
     for name, board, target in boards:
         pair = pairs[board]
         ratio = pair.ratio()
-        line = (f"  {name}, {board.records:>7} users, {board.greeted:>4} greeted:"
-                f" {pair.ms(pair.first):6.1f} ms {pair.ms(pair.second):5.1f} ms"
-                f"   {ratio:4.2f} x ({pair.spread()})"
-                f"   {target} x: {verdict(ratio, target)}")
-        if board in floors:
-            at = floors[board]
-            line += f"   {at.ms(at.second):6.1f} ms   {at.ratio():4.2f} x ({at.spread()})"
-        else:
-            line += "   floor skipped (needs strace)"
-        out.append(line)
+        out.append(f"  {name}, {board.records:>7} users, {board.greeted:>4} greeted:"
+                   f" {pair.ms(pair.first):6.1f} ms {pair.ms(pair.second):5.1f} ms"
+                   f"   {ratio:4.2f} x ({pair.spread()})"
+                   f"   {target} x: {verdict(ratio, target)}")
     posts = big.greeted - few.greeted
     extra = pairs[big].ms(pairs[big].first) - pairs[few].ms(pairs[few].first)
     out.append(f"  board 2 less board 3: {extra:.1f} ms for {posts} more greetings posted"
                f" ({extra / posts * 1000:.1f} us a greeting)")
+    out.append("  And against the floor, side by side (bench_floor: the user file read as cat reads")
+    out.append("  it, and the bytes the run left written with one write to each file it wrote, its")
+    out.append("  bulletins replaced and its file systems synced as it does):")
+    out.append("                                   candela    floor   ratio (spread)")
+    for name, board, _ in boards:
+        if board not in floors:
+            out.append(f"  {name}: skipped (the plan needs strace)")
+            continue
+        pair = floors[board]
+        out.append(f"  {name}, {board.records:>7} users, {board.greeted:>4} greeted:"
+                   f" {pair.ms(pair.first):6.1f} ms {pair.ms(pair.second):6.1f} ms"
+                   f"   {pair.ratio():4.2f} x ({pair.spread()})")
     out.append("")
 
     rss = {board: max(r.maxrss_kib for r in pairs[board].first) for _, board, _ in boards}
