@@ -5,6 +5,10 @@ Run by bench/run.sh, which builds first; prints one block of figures. Every
 ratio is taken side by side: each round runs the two commands compared one
 right after the other, so both see the same machine; the figure is the median
 of the rounds' ratios, and the spread is the lowest and the highest of them.
+
+A run is measured against cat of its user file and against its floor: the
+least work that leaves the same bytes (bench_floor, from a plan that one
+traced run of candela on the board gives; see Plan).
 """
 import argparse
 import datetime
@@ -26,12 +30,19 @@ RUN_CHILD = None  # the helper that runs and measures one child
 RESULT = None  # where it writes its figures
 
 
+# The empty files that make_big_board --other-names puts beside the greeting
+# area's texts: no run writes them, so a board is put back without them.
+OTHER_NAME = re.compile(r"A\d{7}\.OLD")
+
+
 class Board:
     """A board in DIR; its message areas are put back before every run."""
 
-    def __init__(self, maker, root, name, records, every=None):
+    def __init__(self, maker, root, name, records, every=None, greeted=None, other_names=0):
         self.dir = os.path.join(root, name)
-        args = [maker, self.dir, str(records)] + ([str(every)] if every else [])
+        options = (["--greeted", str(greeted)] if greeted else []) + (
+            ["--other-names", str(other_names)] if other_names else [])
+        args = [maker] + options + [self.dir, str(records)] + ([str(every)] if every else [])
         made = subprocess.run(args, check=True, capture_output=True, text=True)
         self.summary = made.stderr.strip()
         self.greeted = int(re.search(r"(\d+) of them to be greeted", self.summary).group(1))
@@ -43,11 +54,24 @@ class Board:
         self.records = records
         self.msgs = os.path.join(self.dir, "msgs")
         self.pristine = os.path.join(root, name + ".msgs")
-        shutil.copytree(self.msgs, self.pristine, symlinks=True)
+        shutil.copytree(self.msgs, self.pristine, symlinks=True,
+                        ignore=lambda _, names: [n for n in names if OTHER_NAME.fullmatch(n)])
+        self.plan = None
 
     def restore(self):
-        shutil.rmtree(self.msgs)
-        shutil.copytree(self.pristine, self.msgs, symlinks=True)
+        # What the run made goes, and what it wrote comes back as it was.
+        for here, _, files in os.walk(self.msgs):
+            kept = os.path.join(self.pristine, os.path.relpath(here, self.msgs))
+            for name in files:
+                if not OTHER_NAME.fullmatch(name) and not os.path.lexists(os.path.join(kept, name)):
+                    os.unlink(os.path.join(here, name))
+        for here, _, files in os.walk(self.pristine):
+            there = os.path.join(self.msgs, os.path.relpath(here, self.pristine))
+            for name in files:
+                target = os.path.join(there, name)
+                if os.path.lexists(target):
+                    os.unlink(target)
+                shutil.copy2(os.path.join(here, name), target, follow_symlinks=False)
         # On disk before the run: its syncs at the end are to write out what
         # it wrote, not the copy just made.
         os.sync()
@@ -140,6 +164,158 @@ def system_calls(candela, board, work):
     return counts
 
 
+# The system calls whose trace makes a floor's plan.
+TRACED = ("openat,creat,rename,renameat,renameat2,unlink,unlinkat,write,pwrite64,writev,"
+          "pwritev,pwritev2,fsync,fdatasync,syncfs,sync_file_range,ftruncate,truncate")
+# The run's undo record, which it writes and removes so that a post stopped
+# half-way can be taken back: the floor, never stopped, does without.
+UNDO_RECORD = "candela.undo"
+CALL = re.compile(r"^\d+\s+(\w+)\((.*)\)\s+=\s+(-?\d+)(?:<(.*)>)?")
+FD_PATH = re.compile(r"^\d+<(.*?)>")
+QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)"')
+
+
+def snapshot(board):
+    """Every file of the board: its inode and bytes (the user file's bytes
+    aside, which are only read)."""
+    files = {}
+    for here, _, names in os.walk(board.dir):
+        for name in names:
+            path = os.path.join(here, name)
+            st = os.lstat(path)
+            data = b""
+            if st.st_size > 0 and path != board.user_file:
+                with open(path, "rb") as f:
+                    data = f.read()
+            files[path] = (st.st_ino, st.st_size, data)
+    return files
+
+
+class Plan:
+    """What the floor does on a board, made from one run of candela traced
+    by strace on the board put back, and the board's files before and after
+    it. The user file is read as cat reads it; then, in the order of the
+    run's first write to each file: a file the run left changed gets one
+    write of what changed (from its first byte that differs to its end), a
+    file it made is made with its bytes, one it put in place of another
+    through a temporary file and a rename is replaced so, and a scratch file
+    it made and removed (its undo record aside) is made with as many bytes
+    and removed where the run removed it; each file system the run synced is
+    synced where it did."""
+
+    def __init__(self, candela, floor, board, work, name):
+        board.restore()
+        before = snapshot(board)
+        trace = os.path.join(work, name + ".trace")
+        subprocess.run(["strace", "-f", "-qq", "-y", "-s", "0", "-e", "trace=" + TRACED,
+                        "-o", trace, candela], env=board.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, check=True)
+        after = snapshot(board)
+        undo = os.path.join(board.env["PVKPATH"], UNDO_RECORD)
+        events, written, made, renamed = [], {}, set(), {}
+        self.run_calls = {"file writes": 0, "undo record writes": 0, "fsync": 0,
+                          "sync_file_range": 0, "syncfs": 0}
+        with open(trace) as lines:
+            for line in lines:
+                call = CALL.match(line)
+                if not call:
+                    sys.exit(f"measure: a trace line not understood: {line.strip()}")
+                what, arguments, result, result_path = call.groups()
+                if int(result) < 0:
+                    continue
+                fd_path = FD_PATH.match(arguments)
+                target = fd_path.group(1) if fd_path else None
+                quoted = QUOTED.findall(arguments)
+                if what in ("openat", "creat"):
+                    if "O_CREAT" in arguments and result_path not in before \
+                            and result_path not in made:
+                        made.add(result_path)
+                elif what in ("write", "pwrite64", "writev", "pwritev", "pwritev2"):
+                    if not target or not target.startswith(board.dir + "/"):
+                        continue
+                    self.run_calls["undo record writes" if target == undo else "file writes"] += 1
+                    if target not in written:
+                        events.append(("write", target))
+                    written[target] = written.get(target, 0) + int(result)
+                elif what.startswith("rename"):
+                    renamed[quoted[0]] = quoted[1]
+                elif what.startswith("unlink"):
+                    events.append(("remove", quoted[0]))
+                elif what == "syncfs":
+                    self.run_calls["syncfs"] += 1
+                    events.append(("syncfs", target))
+                elif what in ("fsync", "fdatasync", "sync_file_range"):
+                    self.run_calls["fsync" if what != "sync_file_range" else what] += 1
+                elif what in ("ftruncate", "truncate"):
+                    sys.exit(f"measure: the floor has no truncation: {line.strip()}")
+
+        payload = bytearray()
+        lines = [f"read {board.user_file}"]
+        covered = set()
+        self.counts = {"made": 0, "written": 0, "replaced": 0, "scratch": 0, "synced": 0}
+
+        def add(step, data, path):
+            lines.append(f"{step} {len(payload)} {len(data)} {path}")
+            payload.extend(data)
+            covered.add(path)
+
+        for event in events:
+            kind, path = event
+            if path == undo:
+                continue
+            if kind == "syncfs":
+                lines.append(f"syncfs {path}")
+                self.counts["synced"] += 1
+            elif kind == "remove":
+                if path in made or path in before:
+                    lines.append(f"remove {path}")
+                    covered.add(path)
+            elif path in renamed:
+                add("replace", after[renamed[path]][2], renamed[path])
+                self.counts["replaced"] += 1
+            elif path in made and path not in after:
+                add("create", bytes(written[path]), path)
+                self.counts["scratch"] += 1
+            elif path in made:
+                add("create", after[path][2], path)
+                self.counts["made"] += 1
+            elif path in after:
+                old, new = before[path][2], after[path][2]
+                if len(new) < len(old):
+                    sys.exit(f"measure: the run shortened {path}; the floor has no truncation")
+                at = next((i for i, (a, b) in enumerate(zip(old, new)) if a != b), len(old))
+                if at < len(new):
+                    lines.append(f"write {at} {len(payload)} {len(new) - at} {path}")
+                    payload.extend(new[at:])
+                    self.counts["written"] += 1
+                covered.add(path)
+        for path in set(before) | set(after):
+            if path not in covered and before.get(path) != after.get(path):
+                sys.exit(f"measure: the run changed {path} and the plan does not")
+        self.bytes = len(payload)
+        self.plan = os.path.join(work, name + ".plan")
+        self.payload = os.path.join(work, name + ".payload")
+        with open(self.plan, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        with open(self.payload, "wb") as f:
+            f.write(payload)
+        # The floor leaves what the run left, byte for byte.
+        board.restore()
+        subprocess.run([floor, self.plan, self.payload], check=True)
+        left = snapshot(board)
+        for path in set(after) | set(left):
+            if (after.get(path) or (0, 0, None))[1:] != (left.get(path) or (0, 0, None))[1:]:
+                sys.exit(f"measure: the floor leaves {path} otherwise than the run")
+
+    def summary(self):
+        c, r = self.counts, self.run_calls
+        return (f"{c['made']} files made, {c['written']} written, {c['replaced']} replaced"
+                f" through a temporary file, {c['scratch']} scratch files made and removed,"
+                f" {c['synced']} file systems synced, {self.bytes} bytes"
+                f" (the run: {r['file writes']} writes to files and {r['undo record writes']}"
+                f" to its undo record, {r['fsync']} fsync, {r['syncfs']} syncfs)")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", required=True)
@@ -152,9 +328,15 @@ def main():
     RESULT = os.path.join(args.work, "run_child.out")
     candela = os.path.join(args.build, "candela")
     maker = os.path.join(args.build, "make_big_board")
+    floor = os.path.join(args.build, "bench", "bench_floor")
     small = Board(maker, args.work, "small", 2000)
     big = Board(maker, args.work, "big", 200000)
     few = Board(maker, args.work, "few", 200000, 20000)
+    # 20,000 greetings (numbers 4 to 20,003 in the greeting area, whose three
+    # earlier messages start at 1: below 32,767) into a GTMSGS beside 100,000
+    # other names, and into one without them.
+    crowded = Board(maker, args.work, "crowded", 40001, greeted=20000, other_names=100000)
+    plain = Board(maker, args.work, "plain", 40001, greeted=20000)
 
     def headless(board):
         return lambda: run_once([candela], board.env, prepare=board.restore)
@@ -162,14 +344,28 @@ def main():
     def cat(board):
         return lambda: run_once(["cat", board.user_file])
 
+    def at_floor(board):
+        return lambda: run_once([floor, board.plan.plan, board.plan.payload],
+                                prepare=board.restore)
+
     boards = [("board 1", small, 2.5), ("board 2", big, 3.0), ("board 3", few, 1.6)]
+    traced = shutil.which("strace") is not None
+    for name, board, _ in boards:
+        if traced:
+            board.plan = Plan(candela, floor, board, args.work, name.replace(" ", ""))
     pairs = {board: side_by_side(args.runs, headless(board), cat(board))
              for _, board, _ in boards}
+    floors = {board: side_by_side(args.runs, headless(board), at_floor(board))
+              for _, board, _ in boards if board.plan}
+    names = side_by_side(args.runs, headless(crowded), headless(plain))
 
     out = []
     out.append(f"CANDELA benchmark: {os.cpu_count()} cores, {args.runs} rounds of each comparison")
-    for name, board, _ in boards:
+    for name, board, _ in boards + [("board 4", crowded, 0), ("board 5", plain, 0)]:
         out.append(f"  {name}: {board.summary}")
+    for name, board, _ in boards:
+        if board.plan:
+            out.append(f"  {name}, floor: {board.plan.summary()}")
     out.append("")
     out.append("1-3. Headless run (stdout /dev/null) against cat of the same user file, side by side:")
     out.append("                                   candela      cat   ratio (spread)         target")
@@ -184,6 +380,18 @@ def main():
     extra = pairs[big].ms(pairs[big].first) - pairs[few].ms(pairs[few].first)
     out.append(f"  board 2 less board 3: {extra:.1f} ms for {posts} more greetings posted"
                f" ({extra / posts * 1000:.1f} us a greeting)")
+    out.append("  And against the floor, side by side (bench_floor: the user file read as cat reads")
+    out.append("  it, and the bytes the run left written with one write to each file it wrote, its")
+    out.append("  bulletins replaced and its file systems synced as it does):")
+    out.append("                                   candela    floor   ratio (spread)")
+    for name, board, _ in boards:
+        if board not in floors:
+            out.append(f"  {name}: skipped (the plan needs strace)")
+            continue
+        pair = floors[board]
+        out.append(f"  {name}, {board.records:>7} users, {board.greeted:>4} greeted:"
+                   f" {pair.ms(pair.first):6.1f} ms {pair.ms(pair.second):6.1f} ms"
+                   f"   {pair.ratio():4.2f} x ({pair.spread()})")
     out.append("")
 
     rss = {board: max(r.maxrss_kib for r in pairs[board].first) for _, board, _ in boards}
@@ -229,6 +437,16 @@ def main():
         out.append(f"  {total:.1f} a post: " + ", ".join(f"{n} {c:.1f}" for n, c in shown))
         out.append(f"  (whole runs: board 2 {sum(many.values())} calls, board 3"
                    f" {sum(handful.values())} calls)")
+    out.append("")
+    ratio = names.ratio()
+    names_rss = [max(r.maxrss_kib for r in runs) for runs in (names.first, names.second)]
+    out.append(f"7. Many names, side by side: {crowded.greeted} greetings into a GTMSGS beside"
+               f" 100,000 other names (board 4)")
+    out.append("  against the same greetings into a GTMSGS without them (board 5):")
+    out.append(f"  {names.ms(names.first):6.1f} ms against {names.ms(names.second):6.1f} ms"
+               f"   ratio {ratio:4.2f} x ({names.spread()})   target 2 x: {verdict(ratio, 2)}")
+    out.append(f"  peak memory {names_rss[0]} KiB against {names_rss[1]} KiB:"
+               f" {names_rss[0] - names_rss[1]:+d} KiB")
     load = ", ".join(f"{x:.1f}" for x in os.getloadavg())
     out.append("")
     out.append(f"Load average at the end: {load}")

@@ -2,14 +2,19 @@
 # Builds CANDELA with the "bench" preset (Release) and measures whole runs of
 # it on boards made in a temporary directory, each comparison side by side
 # (the two commands in turn, round after round), with the spread of the rounds:
-#   1-3. the headless run against cat of the same user file: 2,000 users with
+#   1-3. the headless run against cat of the same user file, and against the
+#        floor of the same work (bench_floor: the user file read as cat reads
+#        it, and the bytes the run left written with one write to each file,
+#        from a plan that one run traced by strace gives): 2,000 users with
 #        about 10 greetings, 200,000 users with about 1,000, and 200,000 users
 #        with a handful;
 #   4.   the peak memory of those runs, from 2,000 to 200,000 users;
 #   5.   terminal mode (under script(1)) against headless, 200,000 users with
 #        a handful of greetings, both under libfaketime so that the pauses
 #        pass quickly;
-#   6.   the system calls per post, counted with strace -c -f.
+#   6.   the system calls per post, counted with strace -c -f;
+#   7.   20,000 greetings into a GTMSGS beside 100,000 other names against
+#        the same into a GTMSGS without them, and the peak memory of both.
 # Prints the figures in one block and exits 0.
 #
 #   bash bench/run.sh [--runs N] [--micro]
@@ -32,7 +37,7 @@ while [[ $# -gt 0 ]]; do
 done
 
 (cd "$source_dir" && cmake --preset bench -B "$build_dir" >/dev/null)
-targets=(candela make_big_board bench_run_child)
+targets=(candela make_big_board bench_run_child bench_floor)
 [[ $micro == 1 ]] && targets+=(candela_bench)
 cmake --build "$build_dir" --parallel 8 --target "${targets[@]}" >/dev/null
 

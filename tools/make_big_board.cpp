@@ -1,12 +1,23 @@
-// make_big_board DIR RECORDS [EVERY]: makes a board for today in DIR (new or
-// empty) whose user file holds RECORDS records, for measuring a run: one user
-// in EVERY (100 unless given) has a birthday today, and half of those are to
-// be greeted (the other half are either long inactive or have a level outside
-// the filter).
+// make_big_board [--greeted N] [--other-names N] DIR RECORDS [EVERY]: makes a
+// board for today in DIR (new or empty) whose user file holds RECORDS records,
+// for measuring a run: one user in EVERY (100 unless given) has a birthday
+// today, and half of those are to be greeted (the other half are either long
+// inactive or have a level outside the filter).
+// --greeted N: N users are greeted, no more: EVERY, unless given, is the
+// widest spacing that gives 2 N birthdays, and a birthday that would be
+// greeted after the first N has a level outside the filter.
+// --other-names N: the greeting area's GTMSGS also holds N empty files that
+// are none of its text files ("A0000001.OLD" on), as a directory of many
+// names does.
 // The layout is the sample board's: the host's files in DIR/gt, CANDELA's own
 // directory DIR/candela, two message areas with a few earlier messages under
 // DIR/msgs, and an empty bulletin directory DIR/bulletins. Standard output
 // gets the two variables that point CANDELA at the board, ready for eval.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -79,10 +90,20 @@ struct Counts {
   long greeted = 0;
 };
 
+// What the board is made of.
+struct Shape {
+  long records = 0;
+  long every = 100;
+  long greetedAtMost = -1;  // no limit
+  long otherNames = 0;
+};
+
 // Record r (from 2) of the user file. One user in every has a birthday today;
-// of those, every other one is greeted, and the rest alternate between a last
+// of those, every other one is greeted (up to the limit, beyond which such a
+// one has a level outside the filter), and the rest alternate between a last
 // call 200 days ago and a level outside the filter.
-void PutUser(std::string& bytes, const Date& today, long r, long every, Counts& counts) {
+void PutUser(std::string& bytes, const Date& today, long r, const Shape& shape, Counts& counts) {
+  const long every = shape.every;
   std::string name =
       std::string(Pick(kFirstNames, r)) + " " + Pick(kLastNames, r / 7) + " " + std::to_string(r);
   std::string city = Pick(kCities, r / 3);
@@ -98,7 +119,9 @@ void PutUser(std::string& bytes, const Date& today, long r, long every, Counts& 
       CompactDate(board_kit::BirthdayToday(today, 1930 + static_cast<int>(nth % 70)));
   std::string level = nth % 3 == 0 ? "10" : nth % 3 == 1 ? "20" : "30";
   int daysAgo = static_cast<int>(nth % 150);
-  if (nth % 2 == 0) {
+  if (nth % 2 == 0 && counts.greeted == shape.greetedAtMost) {
+    level = "50";
+  } else if (nth % 2 == 0) {
     ++counts.greeted;
   } else if (nth % 4 == 1) {
     daysAgo = 200;
@@ -108,7 +131,7 @@ void PutUser(std::string& bytes, const Date& today, long r, long every, Counts& 
   AppendUserRecord(bytes, name, CompactDate(AddDays(today, -daysAgo)), city, level, birthDate);
 }
 
-Counts WriteUserFile(const std::string& path, const Date& today, long records, long every) {
+Counts WriteUserFile(const std::string& path, const Date& today, const Shape& shape) {
   Counts counts;
   platform::File file = platform::OpenFile(path, platform::OpenMode::kCreate);
   std::string bytes;
@@ -116,8 +139,8 @@ Counts WriteUserFile(const std::string& path, const Date& today, long records, l
   // Record 1 looks like a user whose birthday is today, but the scan never reads it.
   AppendUserRecord(bytes, "GT USER FILE HEADER", CompactDate(today), "", "255", CompactDate(today));
   std::int64_t offset = 0;
-  for (long r = 2; r <= records; ++r) {
-    PutUser(bytes, today, r, every, counts);
+  for (long r = 2; r <= shape.records; ++r) {
+    PutUser(bytes, today, r, shape, counts);
     if (bytes.size() >= static_cast<std::size_t>(kRecordsPerWrite) * kUserRecordSize) {
       platform::WriteAt(file, offset, bytes);
       offset += static_cast<std::int64_t>(bytes.size());
@@ -146,7 +169,20 @@ std::vector<board_kit::AreaMessage> JanesMessages(const std::vector<std::string>
 
 // ---------------------------------------------------------------- the board
 
-Counts MakeBoard(const board_kit::BoardDirs& dirs, const Date& today, long records, long every) {
+// The empty files beside an area's text files, made straight on the host:
+// the area's directory is a host path already.
+void MakeOtherNames(const std::string& area, long count) {
+  for (long n = 1; n <= count; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "A%07ld.OLD", n);
+    const std::string path = area + "/GTMSGS/" + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) platform::ThrowErrno(errno, path);
+    ::close(fd);
+  }
+}
+
+Counts MakeBoard(const board_kit::BoardDirs& dirs, const Date& today, const Shape& shape) {
   WriteWholeFile(dirs.host + "/gt.cnf", Lines({"; GT host configuration", "LR " + dirs.bulletins}));
   WriteWholeFile(dirs.host + "/SCHEDULE.BBS", Lines({"NET=712", "NODE=101", "EVENT=0005 CANDELA"}));
   WriteWholeFile(dirs.host + "/sysop.bbs", Lines({"Sysop's page", "  Sysop ... " + kSysopName}));
@@ -158,7 +194,8 @@ Counts MakeBoard(const board_kit::BoardDirs& dirs, const Date& today, long recor
   board_kit::MakeArea(dirs.sysopArea, JanesMessages({"Access upgrade", "Mail schedule"}), today);
   board_kit::MakeArea(dirs.generalArea,
                       JanesMessages({"Welcome", "Modem for sale", "Cricket on Saturday"}), today);
-  return WriteUserFile(dirs.host + "/_user.ctl", today, records, every);
+  MakeOtherNames(dirs.generalArea, shape.otherNames);
+  return WriteUserFile(dirs.host + "/_user.ctl", today, shape);
 }
 
 // A whole number above 0, or 0 when the text is not one.
@@ -170,32 +207,60 @@ long Count(const char* text) {
 
 }  // namespace
 
+constexpr char kUsage[] =
+    "usage: make_big_board [--greeted N] [--other-names N] DIR RECORDS [EVERY]\n"
+    "Makes a board for today in DIR (new or empty) whose user file has RECORDS\n"
+    "records, one user in EVERY (100) with a birthday today, half of them to be\n"
+    "greeted, and prints the GTPATH and PVKPATH settings for it, for eval.\n"
+    "  --greeted N      greets N users, no more (EVERY then 2 N birthdays apart)\n"
+    "  --other-names N  puts N empty files beside the greeting area's text files\n";
+
 int main(int argc, char** argv) {
-  long records = argc >= 3 ? Count(argv[2]) : 0;
-  long every = argc == 4 ? Count(argv[3]) : 100;
-  if (argc < 3 || argc > 4 || argv[1][0] == '\0' || records < 1 || every < 1) {
-    std::fprintf(stderr,
-                 "usage: make_big_board DIR RECORDS [EVERY]\n"
-                 "Makes a board for today in DIR (new or empty) whose user file has RECORDS\n"
-                 "records, one user in EVERY (100) with a birthday today, half of them to be\n"
-                 "greeted, and prints the GTPATH and PVKPATH settings for it, for eval.\n");
+  Shape shape;
+  int arg = 1;
+  bool usable = true;
+  for (; arg + 1 < argc && argv[arg][0] == '-' && argv[arg][1] == '-'; arg += 2) {
+    const std::string option = argv[arg];
+    const long value = Count(argv[arg + 1]);
+    if (option == "--greeted" && value > 0) {
+      shape.greetedAtMost = value;
+    } else if (option == "--other-names" && value > 0) {
+      shape.otherNames = value;
+    } else {
+      usable = false;
+    }
+  }
+  const int positional = argc - arg;
+  shape.records = positional >= 2 ? Count(argv[arg + 1]) : 0;
+  if (positional == 3) {
+    shape.every = Count(argv[arg + 2]);
+  } else if (shape.greetedAtMost > 0) {
+    shape.every = std::max(1L, (shape.records - 1) / (2 * shape.greetedAtMost));
+  }
+  if (!usable || positional < 2 || positional > 3 || argv[arg][0] == '\0' || shape.records < 1 ||
+      shape.every < 1) {
+    std::fprintf(stderr, "%s", kUsage);
     return 2;
   }
   board_kit::BoardDirs dirs;
-  std::string problem = board_kit::MakeBoardDirs(argv[1], dirs);
+  std::string problem = board_kit::MakeBoardDirs(argv[arg], dirs);
   if (!problem.empty()) return board_kit::Fail(kMaker, problem);
 
   Date today = board_kit::Today();
   Counts counts;
   try {
-    counts = MakeBoard(dirs, today, records, every);
+    counts = MakeBoard(dirs, today, shape);
   } catch (const platform::FatalError& fatal) {
     return board_kit::Fail(kMaker, fatal.words + ": " + fatal.path);
   }
   std::fprintf(stderr,
-               "Board for %s in %s: %ld records, %ld birthdays today, %ld of them to be greeted.\n",
-               board_kit::ShownDate(today).c_str(), dirs.root.c_str(), records, counts.birthdays,
-               counts.greeted);
+               "Board for %s in %s: %ld records, %ld birthdays today, %ld of them to be greeted",
+               board_kit::ShownDate(today).c_str(), dirs.root.c_str(), shape.records,
+               counts.birthdays, counts.greeted);
+  if (shape.otherNames > 0) {
+    std::fprintf(stderr, ", %ld other names beside the greeting area's texts", shape.otherNames);
+  }
+  std::fprintf(stderr, ".\n");
   board_kit::PrintSettings(dirs);
   return 0;
 }

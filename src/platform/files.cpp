@@ -92,8 +92,11 @@ bool IsDirectory(const std::string& dosPath) {
 
 void DeleteFile(const std::string& dosPath) {
   const std::string hostPath = HostPath(dosPath);
-  if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, dosPath);
-  NoteRemoved(hostPath);
+  if (::unlink(hostPath.c_str()) == 0) {
+    NoteRemoved(hostPath);
+  } else if (errno != ENOENT) {
+    ThrowErrno(errno, dosPath);
+  }
 }
 
 void RenameFile(const std::string& fromDos, const std::string& toDos) {
@@ -169,8 +172,11 @@ File Open(const std::string& dosPath, OpenMode mode, bool* created, bool missing
     case OpenMode::kCreate:
       // Whatever stands at the name (a planted link, a FIFO) goes; a new file
       // is made in its place, exclusively.
-      if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) ThrowErrno(errno, dosPath);
-      NoteRemoved(hostPath);
+      if (::unlink(hostPath.c_str()) == 0) {
+        NoteRemoved(hostPath);
+      } else if (errno != ENOENT) {
+        ThrowErrno(errno, dosPath);
+      }
       file.fd = OpenRetrying(hostPath, O_WRONLY | O_CREAT | O_EXCL | kNoLink);
       made = file.fd >= 0;
       break;
