@@ -180,10 +180,11 @@ TEST_F(Checks, AnUndoRecordIsJudgedAsTheNextRunWillActOnIt) {
           << result.out;
     }
     // The numbers are those of the area as the next run leaves it.
-    if (c.runStatus == 0)
+    if (c.runStatus == 0) {
       EXPECT_NE(result.out.find("/greetings: message #42 for 1 greeting today\n"),
                 std::string::npos)
           << result.out;
+    }
     EXPECT_EQ(TreeSnapshot(run.board.dir.path), before);
     RunOptions dryOptions = run.Options();
     dryOptions.arguments = {"--dry-run"};

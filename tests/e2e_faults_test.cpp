@@ -252,8 +252,12 @@ TEST_F(Faults, ASignalEndsAWaitForAnotherPostersLock) {
 TEST_F(Faults, ALogReaderThatGoesAwayDoesNotStopTheRun) {
   FaultBoard run;
   RunOptions options = run.Options();
+  // The day by --date: libfaketime's shared state would go with the shell
+  // that set it up, which ends here before the run begins.
+  options.fakeTime.clear();
+  options.arguments = {"--date=1996-03-15"};
   // The reader has gone before the run prints its first line.
-  options.through = {"/bin/bash", "-c", "set -o pipefail; { sleep 0.3; \"$0\"; } | true"};
+  options.through = {"/bin/bash", "-c", "set -o pipefail; { sleep 0.3; \"$0\" \"$@\"; } | true"};
   auto result = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(result.status, 0) << result.err;
   // The whole job was done: the listing went out and the scratch files are gone.
