@@ -10,8 +10,8 @@
 
 #include "birthdays/scan.h"
 #include "birthdays/user_file.h"
+#include "files/file.h"
 #include "platform/controls.h"
-#include "platform/files.h"
 #include "run/candela.h"
 
 namespace {
@@ -46,11 +46,11 @@ struct Board {
     fs::create_directories(root / "candela");
     hostDir = (root / "gt").string();
     programDir = (root / "candela").string();
-    platform::File file = platform::OpenFile(hostDir + "\\_user.ctl", platform::OpenMode::kCreate);
+    files::File file = files::OpenFile(hostDir + "\\_user.ctl", files::OpenMode::kCreate);
     std::string bytes;
     for (int n = 1; n <= records; ++n) bytes += UserRecordBytes(n);
-    platform::WriteAt(file, 0, bytes);
-    platform::CloseFile(file);
+    files::WriteAt(file, 0, bytes);
+    files::CloseFile(file);
   }
   ~Board() {
     std::error_code ignored;

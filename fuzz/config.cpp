@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <string>
 
+#include "files/dos_path.h"
+#include "files/errors.h"
+#include "files/file.h"
 #include "fuzz_input.h"
 #include "platform/controls.h"
-#include "platform/files.h"
 #include "run/candela.h"
 
 namespace {
@@ -26,6 +28,7 @@ void CheckValue(const std::string& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::ResetForTest();
+  files::ForgetLookups();
   const auto parts = fuzzing::SplitInput(std::string(reinterpret_cast<const char*>(data), size), 6);
   const std::filesystem::path host = fuzzing::ScratchDir() / "gt";
   const std::filesystem::path program = fuzzing::ScratchDir() / "pvk";
@@ -52,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     candela::ReadHostSettings(settings);
     FUZZ_CHECK(parts[0].has_value());
     CheckValue(settings.hostLrSetting);
-  } catch (const platform::FatalError& error) {
+  } catch (const files::FatalError& error) {
     FUZZ_CHECK(!parts[0] && error.words == "File not found");
   }
 
@@ -61,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     candela::ReadConfiguration(settings);
     FUZZ_CHECK(allThere);
-  } catch (const platform::FatalError& error) {
+  } catch (const files::FatalError& error) {
     FUZZ_CHECK(!allThere && error.words == "File not found");
     return 0;
   }

@@ -17,12 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "files/dos_path.h"
+#include "files/errors.h"
+#include "files/file.h"
 #include "fuzz_input.h"
 #include "messages/open_area.h"
 #include "messages/posting.h"
 #include "messages/texts.h"
 #include "platform/controls.h"
-#include "platform/files.h"
 #include "run/candela.h"
 
 namespace {
@@ -86,6 +88,7 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::ResetForTest();
+  files::ForgetLookups();
   const auto parts =
       fuzzing::SplitInput(std::string(reinterpret_cast<const char*>(data), size), 10);
   const std::string options = fuzzing::TextOf(parts[9]);
@@ -170,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     candela::Commit(post, false);
     postedNumber = added.number;
-  } catch (const platform::FatalError& fatal) {
+  } catch (const files::FatalError& fatal) {
     error = fatal.words;
   }
   FUZZ_CHECK(error == expectedError);

@@ -10,7 +10,6 @@
 #include "birthdays/scan.h"
 #include "board_fixture.h"
 #include "platform/controls.h"
-#include "platform/files.h"
 #include "platform/screen.h"
 #include "run/candela.h"
 #include "test_support.h"

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "birthdays/user_file.h"
-#include "platform/files.h"
+#include "files/errors.h"
+#include "files/file.h"
 #include "test_support.h"
 
 namespace candela {
@@ -264,7 +265,7 @@ TEST(UserFile, MissingDirectoryIsFatal) {
   try {
     OpenUserFile(users, tree.hostDir + "\\absent");
     ADD_FAILURE() << "no error";
-  } catch (const platform::FatalError& e) {
+  } catch (const files::FatalError& e) {
     EXPECT_EQ(e.words, "Path not found");
     EXPECT_EQ(e.path, tree.hostDir + "\\absent\\_user.ctl");
   }
@@ -275,7 +276,7 @@ TEST(UserFile, UserFileThatIsADirectoryIsFatal) {
   UserFileTree tree;
   std::filesystem::create_directories(tree.File());
   UserFile users;
-  EXPECT_THROW(OpenUserFile(users, tree.hostDir), platform::FatalError);
+  EXPECT_THROW(OpenUserFile(users, tree.hostDir), files::FatalError);
 }
 
 TEST(UserFile, ReadsWhatTheHostWroteWhileItHoldsTheFileOpen) {

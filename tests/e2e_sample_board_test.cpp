@@ -8,6 +8,7 @@
 
 #include "binary_runner.h"
 #include "birthdays/user_file.h"
+#include "files/dos_path.h"
 #include "platform/controls.h"
 #include "platform/time.h"
 #include "test_support.h"
@@ -88,6 +89,7 @@ void ExpectBoard(const fs::path& board, const MakerRun& run, const std::vector<s
 
 TEST(SampleBoard, MakesABoardForToday) {
   platform::ResetForTest();
+  files::ForgetLookups();
   TempDir dir;
   fs::path board = dir / "board";  // missing: the maker creates it
   platform::DateTime before = platform::Now();

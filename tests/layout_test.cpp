@@ -13,9 +13,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Lower folders first; a folder may include only folders of a lower rank.
-const std::map<std::string, int> kRank = {{"platform", 0}, {"toolkit", 1},  {"text", 2},
-                                          {"screen", 2},   {"messages", 3}, {"birthdays", 4},
-                                          {"run", 5}};
+const std::map<std::string, int> kRank = {{"platform", 0},  {"files", 1},  {"toolkit", 2},
+                                          {"text", 3},      {"screen", 3}, {"messages", 4},
+                                          {"birthdays", 5}, {"run", 6}};
 
 TEST(Layout, FoldersIncludeOnlyFoldersBelowThem) {
   const fs::path src = fs::path(CANDELA_SOURCE_DIR) / "src";

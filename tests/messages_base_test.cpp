@@ -4,7 +4,6 @@
 #include <string>
 
 #include "messages/base.h"
-#include "platform/files.h"
 #include "test_support.h"
 
 namespace {

@@ -11,11 +11,12 @@
 #include <filesystem>
 #include <string>
 
+#include "files/errors.h"
+#include "files/file.h"
 #include "messages/open_area.h"
 #include "messages/posting.h"
 #include "messages/texts.h"
 #include "platform/controls.h"
-#include "platform/files.h"
 #include "platform/time.h"
 #include "test_support.h"
 
@@ -149,7 +150,7 @@ TEST(OpenArea, ARemovedControlFileIsMissingAtTheNextPost) {
   try {
     areas.Post(areas.one.string());
     ADD_FAILURE() << "posted into a removed control file";
-  } catch (const platform::FatalError& error) {
+  } catch (const files::FatalError& error) {
     EXPECT_EQ(error.words, "File not found");
   }
   EXPECT_FALSE(fs::exists(areas.one / "MESSAGE.CTL"));

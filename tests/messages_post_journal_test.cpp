@@ -8,11 +8,11 @@
 #include <functional>
 #include <map>
 
+#include "files/file.h"
 #include "messages/open_area.h"
 #include "messages/post_journal.h"
 #include "messages/posting.h"
 #include "messages/undo_record.h"
-#include "platform/files.h"
 #include "platform/time.h"
 #include "run/candela.h"
 #include "test_support.h"
@@ -139,9 +139,9 @@ struct JournalBoard {
         candela::AddMessageHeader(post, "Jane Citizen", "Sam Sysop", "Happy Birthday", "12-21-94",
                                   "", '\x04', '\x01');
         candela::JournalBeforePost(candela::UndoRecordOf(*post.area, post.place, 1, post.headers));
-        platform::File control =
-            platform::OpenFile((area / "MESSAGE.CTL").string(), platform::OpenMode::kReadWrite);
-        platform::WriteAt(control, post.place.recordOffset, post.headers);
+        files::File control =
+            files::OpenFile((area / "MESSAGE.CTL").string(), files::OpenMode::kReadWrite);
+        files::WriteAt(control, post.place.recordOffset, post.headers);
         if (thenAlso) thenAlso();
         ::_exit(0);  // killed: the message is never finished nor rolled back
       } catch (...) {

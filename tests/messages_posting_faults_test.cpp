@@ -10,9 +10,10 @@
 #include <map>
 #include <string>
 
+#include "files/errors.h"
+#include "files/file.h"
 #include "messages/posting.h"
 #include "messages/texts.h"
-#include "platform/files.h"
 #include "platform/time.h"
 #include "run/candela.h"
 #include "test_support.h"
@@ -50,7 +51,7 @@ std::string PostInChild(const std::string& area, Kind kind, rlim_t fileSizeLimit
                    : candela::ListingBody({"  Jane Citizen"}, candela::kVersionText, 1994)};
       candela::OpenAreas areas;
       candela::PostMessages(areas, {&message, 1}, true);
-    } catch (const platform::FatalError& error) {
+    } catch (const files::FatalError& error) {
       return error.words;
     } catch (...) {
       return "another exception";

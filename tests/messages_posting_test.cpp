@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "files/errors.h"
 #include "messages/posting.h"
 #include "messages/texts.h"
-#include "platform/files.h"
 #include "platform/signals.h"
 #include "run/candela.h"
 #include "test_support.h"
@@ -342,7 +342,7 @@ std::string PostAll(const std::vector<candela::MessageToPost>& messages, bool al
         said += std::to_string(p.number) + " " + p.recipient + "\n";
       at += posted.size();
     }
-  } catch (const platform::FatalError& failed) {
+  } catch (const files::FatalError& failed) {
     said += failed.words;
   }
   return said;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "files/errors.h"
 #include "run/bulletins.h"
 #include "run/candela.h"
 #include "test_support.h"
@@ -196,7 +196,7 @@ TEST(Bulletins, MissingBulletinDirectoryNamesThePlainBulletin) {
   try {
     WriteBulletins(board.settings, {"Jane Citizen"});
     FAIL() << "a missing bulletin directory must stop the run";
-  } catch (const platform::FatalError& error) {
+  } catch (const files::FatalError& error) {
     EXPECT_EQ(error.words, "Path not found");
     EXPECT_EQ(error.path, board.settings.bulletinDir + "\\candela");
   }

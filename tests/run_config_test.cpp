@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "files/errors.h"
+#include "files/file.h"
 #include "run/candela.h"
 #include "run/config.h"
 #include "test_support.h"
@@ -330,7 +331,7 @@ TEST(ConfigFiles, MissingFilesAreFatal) {
     try {
       tree.ReadAll();
       ADD_FAILURE() << c.name << ": no error";
-    } catch (const platform::FatalError& e) {
+    } catch (const files::FatalError& e) {
       EXPECT_EQ(e.words, "File not found") << c.name;
       EXPECT_EQ(e.path, expectedPath);
     }
@@ -343,7 +344,7 @@ TEST(ConfigFiles, MissingDirectoryIsPathNotFound) {
   try {
     ReadHostSettings(tree.settings);
     ADD_FAILURE() << "no error";
-  } catch (const platform::FatalError& e) {
+  } catch (const files::FatalError& e) {
     EXPECT_EQ(e.words, "Path not found");
     EXPECT_EQ(e.path, tree.settings.hostDir + "\\gt.cnf");
   }

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "platform/files.h"
+#include "files/errors.h"
 #include "run/upcoming_bulletin.h"
 #include "test_support.h"
 
@@ -129,7 +129,7 @@ TEST(ComingBulletin, MissingBulletinDirectoryNamesThePlainBulletin) {
   try {
     WriteComingBulletins(board.settings, WeekAhead({}), "upcoming");
     FAIL() << "a missing bulletin directory must stop the run";
-  } catch (const platform::FatalError& error) {
+  } catch (const files::FatalError& error) {
     EXPECT_EQ(error.words, "Path not found");
     EXPECT_EQ(error.path, board.settings.bulletinDir + "\\upcoming");
   }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "files/dos_path.h"
 #include "platform/controls.h"
 #include "platform/screen.h"
 #include "platform/time.h"
@@ -160,6 +161,7 @@ inline std::string TextFromChild(const std::function<std::string()>& body) {
 // Memory console, no pauses, blank screen, and the date and time pinned.
 inline void PinMoment(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
   platform::ResetForTest();
+  files::ForgetLookups();
   std::tm t{};
   t.tm_year = year - 1900;
   t.tm_mon = month - 1;

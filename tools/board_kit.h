@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "birthdays/user_file.h"
+#include "files/file.h"
 #include "messages/base.h"
-#include "platform/files.h"
 #include "platform/time.h"
 
 namespace board_kit {
@@ -148,9 +148,9 @@ inline std::string ShellWord(const std::string& value) {
 // ---------------------------------------------------------------- board files
 
 inline void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  platform::File file = platform::OpenFile(path, platform::OpenMode::kCreate);
-  platform::WriteAt(file, 0, bytes);
-  platform::CloseFile(file);
+  files::File file = files::OpenFile(path, files::OpenMode::kCreate);
+  files::WriteAt(file, 0, bytes);
+  files::CloseFile(file);
 }
 
 // One node-list line: address in columns 1-7, place in 9-41, board name in

@@ -25,7 +25,8 @@
 #include <vector>
 
 #include "board_kit.h"
-#include "platform/files.h"
+#include "files/errors.h"
+#include "files/file.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ void PutUser(std::string& bytes, const Date& today, long r, const Shape& shape, 
 
 Counts WriteUserFile(const std::string& path, const Date& today, const Shape& shape) {
   Counts counts;
-  platform::File file = platform::OpenFile(path, platform::OpenMode::kCreate);
+  files::File file = files::OpenFile(path, files::OpenMode::kCreate);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(kRecordsPerWrite) * kUserRecordSize);
   // Record 1 looks like a user whose birthday is today, but the scan never reads it.
@@ -142,13 +143,13 @@ Counts WriteUserFile(const std::string& path, const Date& today, const Shape& sh
   for (long r = 2; r <= shape.records; ++r) {
     PutUser(bytes, today, r, shape, counts);
     if (bytes.size() >= static_cast<std::size_t>(kRecordsPerWrite) * kUserRecordSize) {
-      platform::WriteAt(file, offset, bytes);
+      files::WriteAt(file, offset, bytes);
       offset += static_cast<std::int64_t>(bytes.size());
       bytes.clear();
     }
   }
-  if (!bytes.empty()) platform::WriteAt(file, offset, bytes);
-  platform::CloseFile(file);
+  if (!bytes.empty()) files::WriteAt(file, offset, bytes);
+  files::CloseFile(file);
   return counts;
 }
 
@@ -177,7 +178,7 @@ void MakeOtherNames(const std::string& area, long count) {
     std::snprintf(name, sizeof name, "A%07ld.OLD", n);
     const std::string path = area + "/GTMSGS/" + name;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) platform::ThrowErrno(errno, path);
+    if (fd < 0) files::ThrowErrno(errno, path);
     ::close(fd);
   }
 }
@@ -250,7 +251,7 @@ int main(int argc, char** argv) {
   Counts counts;
   try {
     counts = MakeBoard(dirs, today, shape);
-  } catch (const platform::FatalError& fatal) {
+  } catch (const files::FatalError& fatal) {
     return board_kit::Fail(kMaker, fatal.words + ": " + fatal.path);
   }
   std::fprintf(stderr,

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board_kit.h"
-#include "platform/files.h"
+#include "files/errors.h"
 #include "text/mixed.h"
 
 namespace {
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
   Date today = board_kit::Today();
   try {
     MakeBoard(dirs, today);
-  } catch (const platform::FatalError& fatal) {
+  } catch (const files::FatalError& fatal) {
     return board_kit::Fail(kMaker, fatal.words + ": " + fatal.path);
   }
 

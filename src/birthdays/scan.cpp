@@ -11,9 +11,9 @@
 #include "birthdays/greeting_rule.h"
 #include "birthdays/upcoming.h"
 #include "birthdays/user_file.h"
+#include "files/text_file.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "screen/pvkbcode.h"
@@ -132,13 +132,13 @@ struct ProgressLine {
 // listed and greeted before a stop. A dry run opens no file.
 struct ScratchFiles {
   ScanOutput& output;
-  platform::TextWriter report;
-  platform::TextWriter table;
+  files::TextWriter report;
+  files::TextWriter table;
 
   ScratchFiles(const std::string& programDir, ScanOutput& output) : output(output) {
     if (output.dryRun) return;
-    report = platform::CreateTextWriter(programDir + "\\" + kListingReportName);
-    table = platform::CreateTextWriter(programDir + "\\" + kBirthdayTableName);
+    report = files::CreateTextWriter(programDir + "\\" + kListingReportName);
+    table = files::CreateTextWriter(programDir + "\\" + kBirthdayTableName);
   }
   ScratchFiles(const ScratchFiles&) = delete;
   ScratchFiles& operator=(const ScratchFiles&) = delete;
@@ -148,25 +148,25 @@ struct ScratchFiles {
   // The scan's end: a failed write is the run's error.
   void Close() {
     if (output.dryRun) return;
-    platform::CloseTextWriter(report);
-    platform::CloseTextWriter(table);
+    files::CloseTextWriter(report);
+    files::CloseTextWriter(table);
   }
   // Any other way out: the error already on its way is the one reported.
   ~ScratchFiles() {
     if (output.dryRun) return;
-    for (platform::TextWriter* writer : {&table, &report}) {
+    for (files::TextWriter* writer : {&table, &report}) {
       try {
-        platform::FlushTextWriter(*writer);
+        files::FlushTextWriter(*writer);
       } catch (...) {
       }
     }
   }
 
  private:
-  void Add(platform::TextWriter& file, std::vector<std::string>& kept, const std::string& line) {
+  void Add(files::TextWriter& file, std::vector<std::string>& kept, const std::string& line) {
     kept.push_back(line);
     // Names and cities come from the user file.
-    if (!output.dryRun) platform::WriteLine(file, platform::ControlsAsQuestionMarks(line));
+    if (!output.dryRun) files::WriteLine(file, platform::ControlsAsQuestionMarks(line));
   }
 };
 

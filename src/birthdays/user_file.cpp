@@ -66,8 +66,7 @@ void ReadBlock(UserFile& users, std::int64_t n) {
   std::int64_t records =
       std::clamp<std::int64_t>(UserRecordCount(users) - n + 1, 1, kUserRecordsPerRead);
   std::size_t size = static_cast<std::size_t>(records) * kUserRecordSize;
-  std::size_t got =
-      platform::ReadAt(users.file, (n - 1) * kUserRecordSize, users.block->bytes, size);
+  std::size_t got = files::ReadAt(users.file, (n - 1) * kUserRecordSize, users.block->bytes, size);
   // A file that the host shortened during the scan: the bytes that are gone
   // read as NUL, which gives empty fields and so no birthday.
   std::memset(users.block->bytes + got, 0, size - got);
@@ -84,8 +83,8 @@ void OpenUserFile(UserFile& users, const std::string& hostDir) {
   // Read only and without locks, so the host may keep the file open and write
   // to it meanwhile.
   try {
-    users.file = platform::OpenFile(hostDir + "\\_user.ctl", platform::OpenMode::kRead);
-  } catch (const platform::FatalError& error) {
+    users.file = files::OpenFile(hostDir + "\\_user.ctl", files::OpenMode::kRead);
+  } catch (const files::FatalError& error) {
     // A missing file is not made in the host's directory: there is nobody to
     // examine. A missing directory or any other failure stays fatal.
     if (error.words != "File not found") throw;
@@ -110,7 +109,7 @@ void ReadUserRecord(UserFile& users, std::int64_t n, UserRecord& record) {
 }
 
 void CloseUserFile(UserFile& users) {
-  platform::CloseFile(users.file);
+  files::CloseFile(users.file);
   users.length = 0;
   users.first = users.held = 0;
 }

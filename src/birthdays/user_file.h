@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "files/file.h"
 
 namespace candela {
 
@@ -35,7 +35,7 @@ struct UserFileBlock {
 };
 
 struct UserFile {
-  platform::File file;
+  files::File file;
   bool missing = false;  // no user file: no records
   std::int64_t length = 0;
   // Records first .. first + held - 1, as read by one read.

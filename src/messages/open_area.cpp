@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "files/errors.h"
+#include "files/file.h"
 #include "messages/base.h"
-#include "platform/files.h"
 #include "platform/time.h"
 
 namespace candela {
@@ -18,7 +19,7 @@ constexpr std::int64_t kKeepLockMs = 50;
 
 struct AreaState {
   std::string controlPath;  // the DOS path, as first asked for
-  platform::File control;   // its hostPath: what controlPath named when it was opened
+  files::File control;      // its hostPath: what controlPath named when it was opened
   bool locked = false;
   std::int64_t lockedAtMs = 0;
   // While locked (read only: since it was opened), the control file's
@@ -29,7 +30,7 @@ struct AreaState {
 
   // The current text file, that of textFileNumber (0: none open).
   int textFileNumber = 0;
-  platform::File text;
+  files::File text;
   // While locked: once the text file is checked under this lock, its length;
   // once a text went into it under this lock, where the next one begins.
   bool textChecked = false;
@@ -52,9 +53,9 @@ OpenArea& OpenArea::operator=(OpenArea&&) noexcept = default;
 
 namespace {
 
-std::string Read(const platform::File& file, std::int64_t offset, std::size_t size) {
+std::string Read(const files::File& file, std::int64_t offset, std::size_t size) {
   std::string bytes(size, '\0');
-  bytes.resize(platform::ReadAt(file, offset, bytes.data(), bytes.size()));
+  bytes.resize(files::ReadAt(file, offset, bytes.data(), bytes.size()));
   return bytes;
 }
 
@@ -68,10 +69,10 @@ void Forget(AreaState& s) {
 
 void CloseText(AreaState& s) noexcept {
   try {
-    platform::CloseFile(s.text);
+    files::CloseFile(s.text);
   } catch (...) {
   }
-  s.text = platform::File();
+  s.text = files::File();
   s.textFileNumber = 0;
   s.textChecked = false;
   s.textPlaceKnown = false;
@@ -82,26 +83,26 @@ void CloseText(AreaState& s) noexcept {
 void CloseAll(AreaState& s) noexcept {
   CloseText(s);
   try {
-    platform::CloseFile(s.control);
+    files::CloseFile(s.control);
   } catch (...) {
   }
-  s.control = platform::File();
+  s.control = files::File();
   Forget(s);
 }
 
 void Unlock(AreaState& s) noexcept {
   if (!s.locked) return;
   try {
-    platform::UnlockFile(s.control);
+    files::UnlockFile(s.control);
     Forget(s);
   } catch (...) {
     CloseAll(s);
   }
 }
 
-platform::OpenMode ControlMode(bool readOnly) {
+files::OpenMode ControlMode(bool readOnly) {
   // Never created: a missing control file is not a new message base.
-  return readOnly ? platform::OpenMode::kReadOwn : platform::OpenMode::kReadWrite;
+  return readOnly ? files::OpenMode::kReadOwn : files::OpenMode::kReadWrite;
 }
 
 // The control file locked and checked to be the area's: one that was
@@ -111,15 +112,15 @@ void Lock(AreaState& s) {
   if (s.locked) return;
   // A file replaced again and again goes on as the last one opened.
   for (int tries = 0;; ++tries) {
-    if (s.control.fd < 0) s.control = platform::OpenFile(s.controlPath, ControlMode(false));
-    platform::LockFile(s.control);
+    if (s.control.fd < 0) s.control = files::OpenFile(s.controlPath, ControlMode(false));
+    files::LockFile(s.control);
     s.locked = true;
     s.lockedAtMs = platform::MonotonicMs();
     bool same = false;
     try {
-      same = platform::StillNamedBy(s.control, s.control.hostPath, s.controlLength);
+      same = files::StillNamedBy(s.control, s.control.hostPath, s.controlLength);
       if (!same && tries == 2) {
-        s.controlLength = platform::FileLength(s.control);
+        s.controlLength = files::FileLength(s.control);
         same = true;
       }
     } catch (...) {
@@ -139,7 +140,7 @@ void Lock(AreaState& s) {
 bool CheckText(AreaState& s) {
   if (s.textFileNumber == 0) return false;
   if (s.textChecked) return true;
-  if (!platform::StillNamedBy(s.text, s.text.hostPath, s.textLength)) {
+  if (!files::StillNamedBy(s.text, s.text.hostPath, s.textLength)) {
     CloseText(s);
     return false;
   }
@@ -173,21 +174,21 @@ std::string LastRecords(const AreaState& s) {
 int Number(OpenArea& area) {
   AreaState& s = *area.state;
   // A text file still in its place shows that the text directory is there.
-  if (!CheckText(s) && !platform::IsDirectory(TextDirPath(area.dir)))
-    platform::ThrowFatal("Path not found", TextDirPath(area.dir));
+  if (!CheckText(s) && !files::IsDirectory(TextDirPath(area.dir)))
+    files::ThrowFatal("Path not found", TextDirPath(area.dir));
   if (!s.lastNumberKnown) {
     const int after = NumberAfter(LastRecords(s));
-    if (after == 0) platform::ThrowFatal("Bad record number", s.controlPath);
+    if (after == 0) files::ThrowFatal("Bad record number", s.controlPath);
     s.lastNumber = after - 1;
     s.lastNumberKnown = true;
   }
   const int number = s.lastNumber + 1;
-  if (number > kLargestMessageNumber) platform::ThrowFatal("Overflow", s.controlPath);
+  if (number > kLargestMessageNumber) files::ThrowFatal("Overflow", s.controlPath);
   return number;
 }
 
 // The bytes from offset to the end of a file of this length.
-std::string TailFrom(const platform::File& file, std::int64_t offset, std::int64_t length) {
+std::string TailFrom(const files::File& file, std::int64_t offset, std::int64_t length) {
   if (offset >= length) return "";
   return Read(file, offset, static_cast<std::size_t>(length - offset));
 }
@@ -208,9 +209,9 @@ void TextPlace(AreaState& s, PostPlace& place) {
 
 // A text file the post made, still empty, goes again.
 void TakeOutMadeText(AreaState& s, const PostPlace& place) {
-  if (place.textMade && s.text.fd >= 0 && platform::FileLength(s.text) == 0) {
+  if (place.textMade && s.text.fd >= 0 && files::FileLength(s.text) == 0) {
     CloseText(s);
-    platform::DeleteFile(place.textPath);
+    files::DeleteFile(place.textPath);
   }
 }
 
@@ -218,12 +219,12 @@ void TakeOutMadeText(AreaState& s, const PostPlace& place) {
 // length and limit (the end of the post's own write) has been appended to by
 // another writer: it is left alone, so that their data is never cut off.
 // Returns whether the file was put back.
-bool Restore(const platform::File& file, std::int64_t length, std::int64_t offset,
+bool Restore(const files::File& file, std::int64_t length, std::int64_t offset,
              const std::string& tail, std::int64_t limit) {
-  const std::int64_t now = platform::FileLength(file);
+  const std::int64_t now = files::FileLength(file);
   if (now > std::max(length, limit)) return false;
-  if (now != length) platform::Truncate(file, length);
-  if (!tail.empty()) platform::WriteAt(file, offset, tail);
+  if (now != length) files::Truncate(file, length);
+  if (!tail.empty()) files::WriteAt(file, offset, tail);
   return true;
 }
 
@@ -242,10 +243,10 @@ OpenArea& AreaOf(OpenAreas& areas, const std::string& dir) {
   // and that would let such a lock go.
   for (const std::unique_ptr<OpenArea>& known : areas.areas) Unlock(*known->state);
   const std::string controlPath = ControlFilePath(dir);
-  platform::File control = platform::OpenFile(controlPath, ControlMode(areas.readOnly));
+  files::File control = files::OpenFile(controlPath, ControlMode(areas.readOnly));
   for (const std::unique_ptr<OpenArea>& known : areas.areas) {
-    if (known->state->control.fd >= 0 && platform::SameFile(known->state->control, control)) {
-      platform::CloseFile(control);
+    if (known->state->control.fd >= 0 && files::SameFile(known->state->control, control)) {
+      files::CloseFile(control);
       return *known;
     }
   }
@@ -280,8 +281,7 @@ PostPlace NextPlace(OpenArea& area) {
     const int fileNumber = TextFileNumber(place.number);
     if (s.textFileNumber != fileNumber || !CheckText(s)) {
       CloseText(s);
-      s.text =
-          platform::OpenFile(place.textPath, platform::OpenMode::kAppendCreate, &place.textMade);
+      s.text = files::OpenFile(place.textPath, files::OpenMode::kAppendCreate, &place.textMade);
       s.textFileNumber = fileNumber;
       s.textLength = s.text.lengthAtOpen;
       s.textChecked = true;
@@ -310,11 +310,11 @@ void Counted(OpenArea& area, int lastNumber) {
 void WriteAtPlace(OpenArea& area, const PostPlace& place, const std::string& headers,
                   const std::string& texts) {
   AreaState& s = *area.state;
-  platform::WriteAt(s.control, place.recordOffset, headers);
+  files::WriteAt(s.control, place.recordOffset, headers);
   const std::int64_t textEnd = place.textStart + std::ssize(texts);
-  platform::WriteAt(s.text, place.textStart, texts);
+  files::WriteAt(s.text, place.textStart, texts);
   // Nothing follows the last message's last line.
-  if (place.textLength > textEnd) platform::Truncate(s.text, textEnd);
+  if (place.textLength > textEnd) files::Truncate(s.text, textEnd);
 }
 
 void PostWritten(OpenArea& area, const PostPlace& place, int lastNumber, const std::string& headers,

@@ -70,7 +70,7 @@ struct PostPlace {
 
 // Takes the area's lock (a lock kept from the post before is used as it is)
 // and finds where the next post goes, its text file opened (made when
-// missing). Throws platform::FatalError, having let the lock go with nothing
+// missing). Throws files::FatalError, having let the lock go with nothing
 // written, when the text directory is missing, the control file has no
 // record or none that numbers, or the number would not fit.
 PostPlace NextPlace(OpenArea& area);

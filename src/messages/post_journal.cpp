@@ -5,9 +5,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "files/dos_path.h"
+#include "files/file.h"
 #include "messages/base.h"
 #include "messages/repair.h"
-#include "platform/files.h"
 
 namespace candela {
 
@@ -19,7 +20,7 @@ constexpr std::int64_t kLargestJournal = 1 << 20;
 struct Journal {
   bool started = false;
   std::string path;      // the journal file, a DOS path
-  platform::File file;   // open once a record was found or written
+  files::File file;      // open once a record was found or written
   bool pending = false;  // a record is written and not yet cleared
   // Where the pending record's check value stands, and the bytes that spoil it.
   std::int64_t checkAt = 0;
@@ -35,8 +36,8 @@ Journal& TheJournal() {
 }
 
 // Opens an existing file for reading and writing; false when there is none.
-bool OpenIfThere(const std::string& path, platform::File& file) {
-  return platform::OpenFileIfThere(path, platform::OpenMode::kReadWrite, file);
+bool OpenIfThere(const std::string& path, files::File& file) {
+  return files::OpenFileIfThere(path, files::OpenMode::kReadWrite, file);
 }
 
 void Remember(Journal& journal, const std::string& path) {
@@ -46,27 +47,26 @@ void Remember(Journal& journal, const std::string& path) {
 }  // namespace
 
 std::optional<UndoRecord> FindUnfinishedPost(const std::string& programDir) {
-  platform::File file;
+  files::File file;
   // Opened as a run opens it: never through a link.
-  if (!platform::OpenFileIfThere(programDir + "\\" + kUndoFileName, platform::OpenMode::kReadOwn,
-                                 file))
+  if (!files::OpenFileIfThere(programDir + "\\" + kUndoFileName, files::OpenMode::kReadOwn, file))
     return std::nullopt;
   const std::int64_t length = file.lengthAtOpen;
   if (length <= 0 || length > kLargestJournal) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(length), '\0');
-  bytes.resize(platform::ReadAt(file, 0, bytes.data(), bytes.size()));
+  bytes.resize(files::ReadAt(file, 0, bytes.data(), bytes.size()));
   return DecodeUndoRecord(bytes);
 }
 
 std::vector<UndoRecord> FindPostsKeptAside(const std::string& programDir) {
   std::vector<UndoRecord> records;
-  platform::File file;
-  if (!platform::OpenFileIfThere(programDir + "\\" + kUndoKeptFileName,
-                                 platform::OpenMode::kReadOwn, file))
+  files::File file;
+  if (!files::OpenFileIfThere(programDir + "\\" + kUndoKeptFileName, files::OpenMode::kReadOwn,
+                              file))
     return records;
   const std::int64_t length = std::min(file.lengthAtOpen, kLargestJournal);
   std::string bytes(static_cast<std::size_t>(length), '\0');
-  bytes.resize(platform::ReadAt(file, 0, bytes.data(), bytes.size()));
+  bytes.resize(files::ReadAt(file, 0, bytes.data(), bytes.size()));
   // One after another, each as long as its own bytes say.
   for (std::size_t at = 0; at < bytes.size();) {
     std::optional<UndoRecord> record = DecodeUndoRecord(bytes.substr(at));
@@ -81,11 +81,11 @@ namespace {
 
 // Adds the record to the file the sysop finds it in, and makes it durable.
 void KeepAside(const std::string& programDir, const UndoRecord& record) {
-  platform::File kept =
-      platform::OpenFile(programDir + "\\" + kUndoKeptFileName, platform::OpenMode::kAppendCreate);
-  platform::WriteAt(kept, kept.lengthAtOpen, EncodeUndoRecord(record));
-  platform::SyncFile(kept);
-  platform::CloseFile(kept);
+  files::File kept =
+      files::OpenFile(programDir + "\\" + kUndoKeptFileName, files::OpenMode::kAppendCreate);
+  files::WriteAt(kept, kept.lengthAtOpen, EncodeUndoRecord(record));
+  files::SyncFile(kept);
+  files::CloseFile(kept);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ std::string StartPostJournal(const std::string& programDir, const std::vector<st
   const std::int64_t length = journal.file.lengthAtOpen;
   if (length > 0 && length <= kLargestJournal) {
     std::string bytes(static_cast<std::size_t>(length), '\0');
-    bytes.resize(platform::ReadAt(journal.file, 0, bytes.data(), bytes.size()));
+    bytes.resize(files::ReadAt(journal.file, 0, bytes.data(), bytes.size()));
     std::optional<UndoRecord> record = DecodeUndoRecord(bytes);
     if (record) {
       RepairPlan plan;
@@ -108,12 +108,12 @@ std::string StartPostJournal(const std::string& programDir, const std::vector<st
       if (KeptAside(plan)) {
         KeepAside(programDir, *record);
         said += "; its undo record is kept as " +
-                platform::ShownPath(programDir + "\\" + kUndoKeptFileName);
+                files::ShownPath(programDir + "\\" + kUndoKeptFileName);
       }
     }
   }
   // Whatever else it held (a record cut short: its post never began) is done with.
-  platform::Truncate(journal.file, 0);
+  files::Truncate(journal.file, 0);
   return said;
 }
 
@@ -121,9 +121,9 @@ void JournalBeforePost(const UndoRecord& record) {
   Journal& journal = TheJournal();
   if (!journal.started) return;
   if (journal.file.fd < 0)
-    journal.file = platform::OpenFile(journal.path, platform::OpenMode::kAppendCreate);
+    journal.file = files::OpenFile(journal.path, files::OpenMode::kAppendCreate);
   const std::string bytes = EncodeUndoRecord(record);
-  platform::WriteAt(journal.file, 0, bytes);
+  files::WriteAt(journal.file, 0, bytes);
   journal.checkAt = static_cast<std::int64_t>(bytes.size() - kUndoCheckSize);
   journal.spoiltCheck = bytes.substr(bytes.size() - kUndoCheckSize);
   for (char& c : journal.spoiltCheck) c = static_cast<char>(~c);
@@ -139,7 +139,7 @@ void JournalPostDone() {
   // the file's blocks back after every post. The check, not the first
   // bytes: the next record's first bytes are the same, and a kill half-way
   // through writing them must not bring this finished post's record back.
-  platform::WriteAt(journal.file, journal.checkAt, journal.spoiltCheck);
+  files::WriteAt(journal.file, journal.checkAt, journal.spoiltCheck);
   journal.pending = false;
 }
 
@@ -157,15 +157,15 @@ void FinishPostJournal() {
   // removed before the sync costs the sync nothing.
   journal.written.clear();
   ClosePostJournal();
-  platform::SyncFileSystemsOf(dirs);
+  files::SyncFileSystemsOf(dirs);
 }
 
 void ClosePostJournal() noexcept {
   Journal& journal = TheJournal();
   try {
     if (journal.file.fd >= 0) {
-      platform::File file = std::move(journal.file);
-      if (!journal.pending) platform::DeleteFile(journal.path);
+      files::File file = std::move(journal.file);
+      if (!journal.pending) files::DeleteFile(journal.path);
     }
   } catch (...) {
     // The error being reported matters more than an empty journal file left behind.

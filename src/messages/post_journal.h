@@ -26,7 +26,7 @@ inline const std::string kUndoKeptFileName = "candela.undo.left";
 // put right first, in one of the areas (the message areas the configuration
 // names); one that cannot be is added to candela.undo.left. Returns the line
 // that says what was done, or "" when there was no record. Throws
-// platform::FatalError when a file cannot be read or the area cannot be put
+// files::FatalError when a file cannot be read or the area cannot be put
 // back (the record then stays for a later run).
 std::string StartPostJournal(const std::string& programDir, const std::vector<std::string>& areas);
 

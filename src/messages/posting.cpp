@@ -5,7 +5,6 @@
 
 #include "messages/base.h"
 #include "messages/post_journal.h"
-#include "platform/files.h"
 #include "platform/signals.h"
 #include "platform/time.h"
 #include "text/number.h"

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "files/dos_path.h"
+#include "files/file.h"
 #include "messages/base.h"
 #include "messages/post_journal.h"
-#include "platform/files.h"
 
 namespace candela {
 
@@ -18,27 +19,27 @@ constexpr std::size_t kLargestTextSearched = 1 << 20;
 
 // The files of the record's area, open as a repair needs them.
 struct AreaFiles {
-  platform::File control;
-  platform::File text;
+  files::File control;
+  files::File text;
   bool textThere = false;
 };
 
-bool OpenIfThere(const std::string& path, bool write, platform::File& file) {
-  return platform::OpenFileIfThere(
-      path, write ? platform::OpenMode::kReadWrite : platform::OpenMode::kReadOwn, file);
+bool OpenIfThere(const std::string& path, bool write, files::File& file) {
+  return files::OpenFileIfThere(
+      path, write ? files::OpenMode::kReadWrite : files::OpenMode::kReadOwn, file);
 }
 
 // The configured area that is the record's directory, or "".
 std::string ConfiguredArea(const UndoRecord& record, const std::vector<std::string>& areas) {
   for (const std::string& area : areas) {
-    if (!area.empty() && platform::SameDirectory(area, record.area)) return area;
+    if (!area.empty() && files::SameDirectory(area, record.area)) return area;
   }
   return "";
 }
 
-std::string Read(const platform::File& file, std::int64_t offset, std::size_t size) {
+std::string Read(const files::File& file, std::int64_t offset, std::size_t size) {
   std::string bytes(size, '\0');
-  bytes.resize(platform::ReadAt(file, offset, bytes.data(), bytes.size()));
+  bytes.resize(files::ReadAt(file, offset, bytes.data(), bytes.size()));
   return bytes;
 }
 
@@ -58,7 +59,7 @@ bool DescribesAPost(const UndoRecord& record) {
 
 // Whether what stands at the text's place is what the post left there: the
 // old tail (nothing written yet) or the beginning of the post's first text.
-bool TextIsThePosts(const UndoRecord& record, const platform::File& text) {
+bool TextIsThePosts(const UndoRecord& record, const files::File& text) {
   const std::string opening = OpeningLine(record.number) + "\r\n";
   const std::string have = Read(text, record.textStart, opening.size());
   return opening.compare(0, have.size(), have) == 0 ||
@@ -70,7 +71,7 @@ bool TextIsThePosts(const UndoRecord& record, const platform::File& text) {
 std::vector<int> WithoutText(const UndoRecord& record, AreaFiles& files, std::int64_t length) {
   std::string texts;
   if (files.textThere) {
-    const std::int64_t textLength = platform::FileLength(files.text);
+    const std::int64_t textLength = files::FileLength(files.text);
     const std::int64_t from = record.textFileExisted ? record.textStart : 0;
     if (textLength > from)
       texts = Read(files.text, from,
@@ -100,7 +101,7 @@ RepairPlan Decide(const UndoRecord& record, AreaFiles& files, bool controlThere)
   if (!controlThere) return leave(RepairKind::kChangedSince, "its control file is gone");
   if (!DescribesAPost(record))
     return leave(RepairKind::kDoesNotFit, "the record describes no post of this program's");
-  const std::int64_t length = platform::FileLength(files.control);
+  const std::int64_t length = files::FileLength(files.control);
   const std::int64_t end = record.recordOffset + std::ssize(record.header);
   // What stands from the record's place to the end of the file.
   std::string standing;
@@ -122,7 +123,7 @@ RepairPlan Decide(const UndoRecord& record, AreaFiles& files, bool controlThere)
   }
   if (record.textFileExisted) {
     if (!files.textThere) return leave(RepairKind::kDoesNotFit, "its text file is gone");
-    if (platform::FileLength(files.text) < record.textStart)
+    if (files::FileLength(files.text) < record.textStart)
       return leave(RepairKind::kDoesNotFit, "its text file is shorter than before the post");
   }
   if (files.textThere && !TextIsThePosts(record, files.text))
@@ -142,7 +143,7 @@ RepairPlan DecideFor(const UndoRecord& record, const std::vector<std::string>& a
   }
   const bool controlThere = OpenIfThere(ControlFilePath(area), write, files.control);
   // Another poster must not add to the area while it is put back.
-  if (controlThere && write) platform::LockFile(files.control);
+  if (controlThere && write) files::LockFile(files.control);
   files.textThere = controlThere &&
                     OpenIfThere(TextFilePath(area, TextFileName(record.number)), write, files.text);
   RepairPlan plan = Decide(record, files, controlThere);
@@ -161,8 +162,8 @@ std::string NumberList(const std::vector<int>& numbers) {
 }
 
 std::string Said(const UndoRecord& record, const RepairPlan& plan) {
-  const std::string where = platform::ShownPath(plan.area.empty() ? record.area : plan.area) +
-                            " (" + MessagesText(record.number, record.count) + ")";
+  const std::string where = files::ShownPath(plan.area.empty() ? record.area : plan.area) + " (" +
+                            MessagesText(record.number, record.count) + ")";
   const std::string post = "an unfinished post to " + where;
   switch (plan.kind) {
     case RepairKind::kNotBegun:
@@ -191,19 +192,18 @@ void TakeOut(const UndoRecord& record, const RepairPlan& plan, AreaFiles& files)
   const std::string textPath = TextFilePath(plan.area, TextFileName(record.number));
   if (files.textThere) {
     if (!record.textFileExisted) {
-      platform::CloseFile(files.text);
-      platform::DeleteFile(textPath);
+      files::CloseFile(files.text);
+      files::DeleteFile(textPath);
     } else {
-      platform::Truncate(files.text, record.textLength);
-      if (!record.textTail.empty())
-        platform::WriteAt(files.text, record.textStart, record.textTail);
-      platform::SyncFile(files.text);
+      files::Truncate(files.text, record.textLength);
+      if (!record.textTail.empty()) files::WriteAt(files.text, record.textStart, record.textTail);
+      files::SyncFile(files.text);
     }
   }
-  platform::Truncate(files.control, record.controlLength);
+  files::Truncate(files.control, record.controlLength);
   if (!record.controlTail.empty())
-    platform::WriteAt(files.control, record.recordOffset, record.controlTail);
-  platform::SyncFile(files.control);
+    files::WriteAt(files.control, record.recordOffset, record.controlTail);
+  files::SyncFile(files.control);
 }
 
 }  // namespace
@@ -227,9 +227,9 @@ std::string Repair(const UndoRecord& record, const std::vector<std::string>& are
   // No header was written, so no text either: a text file the post made for
   // it is still empty.
   if (plan.kind == RepairKind::kNotBegun && !record.textFileExisted && files.textThere &&
-      platform::FileLength(files.text) == 0) {
-    platform::CloseFile(files.text);
-    platform::DeleteFile(TextFilePath(plan.area, TextFileName(record.number)));
+      files::FileLength(files.text) == 0) {
+    files::CloseFile(files.text);
+    files::DeleteFile(TextFilePath(plan.area, TextFileName(record.number)));
   }
   return Said(record, plan);
 }

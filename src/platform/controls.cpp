@@ -1,6 +1,5 @@
 #include "platform/controls.h"
 
-#include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
 
@@ -15,7 +14,6 @@ void ResetForTest() {
   TheControls() = Controls{};
   ResetScreen();
   ClearSignal();
-  ForgetLookups();
 }
 
 }  // namespace platform

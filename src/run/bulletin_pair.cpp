@@ -10,9 +10,9 @@ namespace {
 const std::string kTemporarySuffix = ".~tmp";
 
 // Makes the writer's bytes durable before the rename publishes them, then closes it.
-void Finish(platform::TextWriter& writer) {
-  platform::SyncFile(writer.file);
-  platform::CloseTextWriter(writer);
+void Finish(files::TextWriter& writer) {
+  files::SyncFile(writer.file);
+  files::CloseTextWriter(writer);
 }
 
 }  // namespace
@@ -29,8 +29,8 @@ BulletinPair::~BulletinPair() {
   for (const std::string* path : {&plainTemp, &colourTemp}) {
     if (path->empty()) continue;
     try {
-      platform::DeleteFile(*path);
-    } catch (const platform::FatalError&) {
+      files::DeleteFile(*path);
+    } catch (const files::FatalError&) {
       // The error being reported matters more than a leftover scratch file.
     }
   }
@@ -39,31 +39,31 @@ BulletinPair::~BulletinPair() {
 void CreateBulletinPair(BulletinPair& pair, const BulletinNames& names) {
   pair.names = names;
   // What a run stopped while it wrote these bulletins left beside them.
-  platform::RemoveLeftUniqueFiles(names.plain + kTemporarySuffix);
-  platform::RemoveLeftUniqueFiles(names.colour + kTemporarySuffix);
+  files::RemoveLeftUniqueFiles(names.plain + kTemporarySuffix);
+  files::RemoveLeftUniqueFiles(names.colour + kTemporarySuffix);
   // New files of unique names beside the bulletins, made exclusively: no
   // link or other file planted there is ever written through.
-  pair.plain = platform::CreateUniqueTextWriter(names.plain + kTemporarySuffix);
+  pair.plain = files::CreateUniqueTextWriter(names.plain + kTemporarySuffix);
   pair.plainTemp = pair.plain.file.path;
-  pair.colour = platform::CreateUniqueTextWriter(names.colour + kTemporarySuffix);
+  pair.colour = files::CreateUniqueTextWriter(names.colour + kTemporarySuffix);
   pair.colourTemp = pair.colour.file.path;
 }
 
 void PublishBulletinPair(BulletinPair& pair) {
   // Both files on their way to the disk before either is waited for: the
   // second sync then finds its data written already.
-  for (platform::TextWriter* writer : {&pair.plain, &pair.colour}) {
-    platform::FlushTextWriter(*writer);
-    platform::StartWriteOut(writer->file);
+  for (files::TextWriter* writer : {&pair.plain, &pair.colour}) {
+    files::FlushTextWriter(*writer);
+    files::StartWriteOut(writer->file);
   }
   Finish(pair.plain);
   Finish(pair.colour);
-  platform::RenameFile(pair.plainTemp, pair.names.plain);
-  platform::RenameFile(pair.colourTemp, pair.names.colour);
+  files::RenameFile(pair.plainTemp, pair.names.plain);
+  files::RenameFile(pair.colourTemp, pair.names.colour);
   pair.published = true;
 }
 
-void NameTheBulletin(platform::FatalError& error, const BulletinPair& pair) {
+void NameTheBulletin(files::FatalError& error, const BulletinPair& pair) {
   // Before a temporary file is made its name is not known, only its start.
   if (error.path.rfind(pair.names.plain + kTemporarySuffix, 0) == 0) error.path = pair.names.plain;
   if (error.path.rfind(pair.names.colour + kTemporarySuffix, 0) == 0) {
@@ -71,8 +71,8 @@ void NameTheBulletin(platform::FatalError& error, const BulletinPair& pair) {
   }
 }
 
-void WriteLines(platform::TextWriter& writer, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) platform::WriteLine(writer, line);
+void WriteLines(files::TextWriter& writer, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) files::WriteLine(writer, line);
 }
 
 }  // namespace candela

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "files/errors.h"
+#include "files/text_file.h"
 #include "run/candela.h"
 
 namespace candela {
@@ -40,7 +41,7 @@ BulletinNames BulletinPairNames(const RunSettings& settings, const std::string& 
 struct BulletinPair {
   BulletinNames names;
   std::string plainTemp, colourTemp;
-  platform::TextWriter plain, colour;
+  files::TextWriter plain, colour;
   bool published = false;
 
   BulletinPair() = default;
@@ -55,8 +56,8 @@ void CreateBulletinPair(BulletinPair& pair, const BulletinNames& names);
 // Makes both files durable, then renames them into place, the plain one first.
 void PublishBulletinPair(BulletinPair& pair);
 // An error on a temporary file names the bulletin the sysop knows instead.
-void NameTheBulletin(platform::FatalError& error, const BulletinPair& pair);
+void NameTheBulletin(files::FatalError& error, const BulletinPair& pair);
 
-void WriteLines(platform::TextWriter& writer, const std::vector<std::string>& lines);
+void WriteLines(files::TextWriter& writer, const std::vector<std::string>& lines);
 
 }  // namespace candela

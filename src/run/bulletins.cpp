@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "files/errors.h"
+#include "files/text_file.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
 #include "run/bulletin_pair.h"
 #include "text/centre.h"
 #include "text/mixed.h"
@@ -79,14 +80,14 @@ void WriteBulletins(const RunSettings& settings, const std::vector<std::string>&
     for (const std::string& name : names) {
       // The names come from the user file: a byte below 20h is "?".
       const std::string shown = platform::ControlsAsQuestionMarks(name);
-      platform::WriteLine(pair.plain, kNameIndent + shown);
-      platform::WriteLine(pair.colour, kNameIndent + kBrightRed + shown);
+      files::WriteLine(pair.plain, kNameIndent + shown);
+      files::WriteLine(pair.colour, kNameIndent + kBrightRed + shown);
     }
 
     WriteLines(pair.plain, {"", kBulletinRule, ""});
     WriteLines(pair.colour, {"", kBrightCyan + kBulletinRule + kResetColour, ""});
     PublishBulletinPair(pair);
-  } catch (platform::FatalError& error) {
+  } catch (files::FatalError& error) {
     NameTheBulletin(error, pair);
     throw;
   }

@@ -6,15 +6,18 @@
 
 #include "birthdays/scan.h"
 #include "birthdays/user_file.h"
+#include "files/dos_path.h"
+#include "files/errors.h"
+#include "files/file.h"
+#include "files/text_file.h"
+#include "files/write_test.h"
 #include "messages/base.h"
 #include "messages/open_area.h"
 #include "messages/post_journal.h"
 #include "messages/repair.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
 #include "platform/plain_text.h"
 #include "platform/time.h"
-#include "platform/write_test.h"
 #include "run/candela.h"
 #include "run/config.h"
 #include "run/options.h"
@@ -32,7 +35,7 @@ std::string Shown(const std::string& cp437) {
 
 // A path as the host has it, letter case found.
 std::string HostName(const std::string& dosPath) {
-  return platform::HostPath(dosPath);
+  return files::HostPath(dosPath);
 }
 
 std::string Plural(long n, const std::string& one, const std::string& many) {
@@ -54,7 +57,7 @@ struct Check {
     try {
       Line(what, found());
       return true;
-    } catch (const platform::FatalError& error) {
+    } catch (const files::FatalError& error) {
       problem = error.words + ": " + HostName(error.path);
     } catch (const std::exception& error) {
       problem = error.what();
@@ -66,9 +69,9 @@ struct Check {
 };
 
 bool HasNodeLine(const std::string& path, const std::string& nodeAddress) {
-  platform::TextReader reader = platform::OpenTextReader(path);
+  files::TextReader reader = files::OpenTextReader(path);
   std::string line;
-  while (platform::ReadLine(reader, line)) {
+  while (files::ReadLine(reader, line)) {
     if (line.substr(0, 7) == nodeAddress) return true;
   }
   return false;
@@ -112,7 +115,7 @@ std::string CountUsers(const RunSettings& settings, UserCount& count) {
 // numbers of today's posts, numbered as a run would number them.
 std::string CheckArea(OpenAreas& areas, const std::string& area, long postsToday,
                       const std::string& kind) {
-  platform::CheckWritable(ControlFilePath(area));
+  files::CheckWritable(ControlFilePath(area));
   OpenArea& open = AreaOf(areas, area);
   const int first = NextNumber(open);
   int last = first;
@@ -121,9 +124,9 @@ std::string CheckArea(OpenAreas& areas, const std::string& area, long postsToday
     Counted(open, last);
   }
   for (int number = first; number <= last; number += 10) {
-    platform::CheckWritable(TextFilePath(area, TextFileName(number)));
+    files::CheckWritable(TextFilePath(area, TextFileName(number)));
   }
-  platform::CheckWritable(TextFilePath(area, TextFileName(last)));
+  files::CheckWritable(TextFilePath(area, TextFileName(last)));
   std::string found = HostName(area) + ": ";
   if (postsToday == 0)
     return found + "next message #" + std::to_string(first) + ", no " + kind + " today";
@@ -137,9 +140,9 @@ std::string CheckBulletins(const BulletinNames& pair) {
   for (const std::string& name : {pair.plain, pair.colour}) {
     try {
       // Each is made under a temporary name beside it, then renamed into place.
-      platform::CheckWritable(name + ".~tmp");
-      if (platform::IsDirectory(name)) platform::ThrowFatal("Path/File access error", name);
-    } catch (platform::FatalError& error) {
+      files::CheckWritable(name + ".~tmp");
+      if (files::IsDirectory(name)) files::ThrowFatal("Path/File access error", name);
+    } catch (files::FatalError& error) {
       error.path = name;
       throw;
     }
@@ -149,7 +152,7 @@ std::string CheckBulletins(const BulletinNames& pair) {
 
 std::string CheckScratchFiles(const RunSettings& settings) {
   for (const std::string& name : {kListingReportName, kBirthdayTableName}) {
-    platform::CheckWritable(settings.programDir + "\\" + name, platform::WriteRule::kReplaced);
+    files::CheckWritable(settings.programDir + "\\" + name, files::WriteRule::kReplaced);
   }
   return HostName(settings.programDir) + ": " + kListingReportName + " and " + kBirthdayTableName +
          " can be made";
@@ -289,7 +292,7 @@ int RunCheck(const Options& options) {
       // (a record that cannot be read is named below).
       try {
         SeeStoppedPostAsRepaired(posts, settings.programDir, ConfiguredAreas(settings));
-      } catch (const platform::FatalError&) {
+      } catch (const files::FatalError&) {
       }
       if (settings.greetingAreaDir.empty()) {
         check.Line("Greeting area", "none (candela.cfg line 2 is empty): no greeting is posted");
@@ -326,7 +329,7 @@ int RunCheck(const Options& options) {
     // leaves nothing to put back, and is not worth a line.
     try {
       CheckUndoRecords(check, configured);
-    } catch (const platform::FatalError& error) {
+    } catch (const files::FatalError& error) {
       ++check.problems;
       check.Line("Undo record", error.words + ": " + HostName(error.path));
     }

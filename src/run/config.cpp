@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 
-#include "platform/files.h"
+#include "files/file.h"
+#include "files/text_file.h"
 #include "text/trim.h"
 #include "toolkit/toolkit.h"
 
@@ -35,12 +36,11 @@ std::string PathIn(const std::string& dir, const char* name) {
 }  // namespace
 
 void ReadProgramConfiguration(RunSettings& settings) {
-  platform::TextReader reader =
-      platform::OpenTextReader(PathIn(settings.programDir, "candela.cfg"));
+  files::TextReader reader = files::OpenTextReader(PathIn(settings.programDir, "candela.cfg"));
   std::string lines[5];
   std::string line;
-  for (int i = 0; i < 5 && platform::ReadLine(reader, line); ++i) lines[i] = Trim(line);
-  platform::CloseFile(reader.file);
+  for (int i = 0; i < 5 && files::ReadLine(reader, line); ++i) lines[i] = Trim(line);
+  files::CloseFile(reader.file);
   settings.listingAreaDir = lines[0];
   settings.greetingAreaDir = lines[1];
   settings.bulletinDir = lines[2];
@@ -49,25 +49,25 @@ void ReadProgramConfiguration(RunSettings& settings) {
 }
 
 void ReadSchedule(RunSettings& settings) {
-  platform::TextReader reader = platform::OpenTextReader(PathIn(settings.hostDir, "SCHEDULE.BBS"));
+  files::TextReader reader = files::OpenTextReader(PathIn(settings.hostDir, "SCHEDULE.BBS"));
   std::string net, node, line;
-  while (platform::ReadLine(reader, line)) {
+  while (files::ReadLine(reader, line)) {
     if (StartsWith(line, "NET=")) {
       net = Characters(line, 5, 7);
     } else if (StartsWith(line, "NODE=")) {
       node = Characters(line, 6, 8);
     }
   }
-  platform::CloseFile(reader.file);
+  files::CloseFile(reader.file);
   settings.nodeAddress = net + "/" + node;
 }
 
 long CountLines(const std::string& dosPath) {
-  platform::TextReader reader = platform::OpenTextReader(dosPath);
+  files::TextReader reader = files::OpenTextReader(dosPath);
   long count = 0;
   std::string line;
-  while (platform::ReadLine(reader, line)) ++count;
-  platform::CloseFile(reader.file);
+  while (files::ReadLine(reader, line)) ++count;
+  files::CloseFile(reader.file);
   return count;
 }
 
@@ -85,12 +85,12 @@ namespace {
 // The value of the last line holding "BOARDNAME=", from character 12 on (past
 // the key and the opening quote), without any double quote.
 std::string BoardNameLine(const std::string& path) {
-  platform::TextReader reader = platform::OpenTextReader(path);
+  files::TextReader reader = files::OpenTextReader(path);
   std::string name, line;
-  while (platform::ReadLine(reader, line)) {
+  while (files::ReadLine(reader, line)) {
     if (line.find("BOARDNAME=") != std::string::npos) name = Trim(From(line, 12));
   }
-  platform::CloseFile(reader.file);
+  files::CloseFile(reader.file);
   name.resize(static_cast<std::size_t>(toolkit::StripChars(name, "\"")));
   return Trim(name);
 }
@@ -98,17 +98,17 @@ std::string BoardNameLine(const std::string& path) {
 // This node's line of NODELIST.BBS: the first whose characters 1-7 are the
 // node address. Returns false when there is none.
 bool FindNodeLine(const RunSettings& settings, std::string& found) {
-  platform::TextReader reader = platform::OpenTextReader(PathIn(settings.hostDir, "NODELIST.BBS"));
+  files::TextReader reader = files::OpenTextReader(PathIn(settings.hostDir, "NODELIST.BBS"));
   std::string line;
   bool matched = false;
-  while (platform::ReadLine(reader, line)) {
+  while (files::ReadLine(reader, line)) {
     if (Characters(line, 1, 7) == settings.nodeAddress) {
       found = line;
       matched = true;
       break;
     }
   }
-  platform::CloseFile(reader.file);
+  files::CloseFile(reader.file);
   return matched;
 }
 
@@ -131,12 +131,12 @@ void ReadBoardAndSysop(RunSettings& settings) {
 }
 
 void ReadHostSettings(RunSettings& settings) {
-  platform::TextReader reader = platform::OpenTextReader(PathIn(settings.hostDir, "gt.cnf"));
+  files::TextReader reader = files::OpenTextReader(PathIn(settings.hostDir, "gt.cnf"));
   std::string value, line;
-  while (platform::ReadLine(reader, line)) {
+  while (files::ReadLine(reader, line)) {
     if (StartsWith(line, "LR")) value = From(line, 4);  // character 3 is the separator
   }
-  platform::CloseFile(reader.file);
+  files::CloseFile(reader.file);
   settings.hostLrSetting = value;
 }
 

@@ -1,7 +1,8 @@
 #include "run/dry_run.h"
 
+#include "files/errors.h"
+#include "files/file.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
 #include "platform/plain_text.h"
 #include "run/bulletin_pair.h"
 #include "run/upcoming_bulletin.h"
@@ -14,9 +15,9 @@ void AnnounceDryRun() {
 }
 
 void DryRunBulletins(const RunSettings& settings) {
-  if (platform::IsDirectory(settings.bulletinDir)) return;
+  if (files::IsDirectory(settings.bulletinDir)) return;
   // The plain bulletin is the first file the run would make there.
-  platform::ThrowFatal("Path not found", BulletinPairNames(settings, settings.bulletinName).plain);
+  files::ThrowFatal("Path not found", BulletinPairNames(settings, settings.bulletinName).plain);
 }
 
 void ShowBirthdayTable(const ScanOutput& output) {

@@ -1,22 +1,22 @@
 #include "run/private_files.h"
 
+#include "files/dos_path.h"
+#include "files/file_owners.h"
 #include "messages/post_journal.h"
-#include "platform/file_owners.h"
-#include "platform/files.h"
 
 namespace candela {
 
 namespace {
 
 std::string Problem(const std::string& what, const std::string& dosPath) {
-  const std::string shown = platform::ShownPath(dosPath);
-  switch (platform::ExposureOf(dosPath)) {
-    case platform::Exposure::kPrivate:
+  const std::string shown = files::ShownPath(dosPath);
+  switch (files::ExposureOf(dosPath)) {
+    case files::Exposure::kPrivate:
       return "";
-    case platform::Exposure::kOtherOwner:
+    case files::Exposure::kOtherOwner:
       return what + " belongs to another account: " + shown + " (chown " +
-             platform::RunningAccountName() + ", or run candela as its owner)";
-    case platform::Exposure::kWritableByOthers:
+             files::RunningAccountName() + ", or run candela as its owner)";
+    case files::Exposure::kWritableByOthers:
       return what + " is writable by other accounts: " + shown + " (chmod go-w)";
   }
   return "";

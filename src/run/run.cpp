@@ -6,11 +6,13 @@
 
 #include "birthdays/scan.h"
 #include "birthdays/upcoming.h"
+#include "files/dos_path.h"
+#include "files/errors.h"
+#include "files/file.h"
 #include "messages/open_area.h"
 #include "messages/post_journal.h"
 #include "messages/repair.h"
 #include "platform/console.h"
-#include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "platform/time.h"
@@ -107,7 +109,7 @@ ScanPlaces ScanPlacesOf(const RunSettings& settings) {
 
 void DeleteScratchFile(const RunSettings& settings, const std::string& name) {
   std::string path = settings.programDir + "\\" + name;
-  platform::DeleteFile(path);  // a missing one is no error, and takes no look first
+  files::DeleteFile(path);  // a missing one is no error, and takes no look first
 }
 
 // The coming days, when asked for and there is a bulletin directory to write
@@ -142,11 +144,10 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
     return 1;
   }
   // One run at a time, from before anything is read or written to the end.
-  platform::File runLock;
-  if (!platform::LockDirectory(settings.programDir, runLock)) {
+  files::File runLock;
+  if (!files::LockDirectory(settings.programDir, runLock)) {
     platform::RestoreTerminal();
-    platform::ReportError("candela: another run is using " +
-                          platform::ShownPath(settings.programDir));
+    platform::ReportError("candela: another run is using " + files::ShownPath(settings.programDir));
     return 1;
   }
   ReadHostSettings(settings);
@@ -221,9 +222,9 @@ int RunCandela(const Options& options) {
   try {
     ClockGuard clock;
     return RunSequence(settings, output, options);
-  } catch (const platform::FatalError& error) {
+  } catch (const files::FatalError& error) {
     platform::RestoreTerminal();
-    platform::ReportError("candela: " + error.words + ": " + platform::ShownPath(error.path));
+    platform::ReportError("candela: " + error.words + ": " + files::ShownPath(error.path));
     return 1;
   } catch (const platform::Interrupted& interrupted) {
     platform::RestoreTerminal();

@@ -2,8 +2,8 @@
 // the heading in white, the texts in green, the dates in white, the names in red.
 #include "run/upcoming_bulletin.h"
 
+#include "files/errors.h"
 #include "platform/cp437.h"
-#include "platform/files.h"
 #include "text/centre.h"
 #include "text/daytime.h"
 
@@ -84,7 +84,7 @@ BulletinLines ComingBulletinLines(const RunSettings& settings, const UpcomingSca
 BulletinNames ComingBulletinNames(const RunSettings& settings, const std::string& baseName) {
   BulletinNames names = BulletinPairNames(settings, baseName);
   if (SameFileName(baseName, settings.bulletinName)) {
-    platform::ThrowFatal("Same name as the daily bulletin", names.plain);
+    files::ThrowFatal("Same name as the daily bulletin", names.plain);
   }
   return names;
 }
@@ -102,7 +102,7 @@ void WriteComingBulletins(const RunSettings& settings, const UpcomingScan& scan,
     WriteLines(pair.plain, lines.plain);
     WriteLines(pair.colour, lines.colour);
     PublishBulletinPair(pair);
-  } catch (platform::FatalError& error) {
+  } catch (files::FatalError& error) {
     NameTheBulletin(error, pair);
     throw;
   }

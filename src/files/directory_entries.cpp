@@ -1,4 +1,5 @@
-#include "platform/directory_entries.h"
+
+#include "files/directory_entries.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -12,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace platform {
+namespace files {
 
 namespace {
 
@@ -366,4 +367,4 @@ void ForgetDirectoryNames() {
   all.names = 0;
 }
 
-}  // namespace platform
+}  // namespace files

@@ -1,4 +1,5 @@
-#include "platform/write_test.h"
+
+#include "files/write_test.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,9 +7,11 @@
 
 #include <cerrno>
 
-#include "platform/files.h"
+#include "files/dos_path.h"
+#include "files/errors.h"
+#include "files/file.h"
 
-namespace platform {
+namespace files {
 
 void CheckWritable(const std::string& dosPath, WriteRule rule) {
   const std::string host = HostPath(dosPath);
@@ -37,4 +40,4 @@ void CheckWritable(const std::string& dosPath, WriteRule rule) {
   }
 }
 
-}  // namespace platform
+}  // namespace files

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platform {
+namespace files {
 
 // What makes a file or directory that the program trusts unsafe to read.
 enum class Exposure {
@@ -20,4 +20,4 @@ Exposure ExposureOf(const std::string& dosPath);
 // The running account's name, or its number when it has none.
 std::string RunningAccountName();
 
-}  // namespace platform
+}  // namespace files

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace platform {
+namespace files {
 
 // Reads the host directory dir through: found is its entry whose name equals
 // name but for letter case (the first one read), or name itself. False when
@@ -37,4 +37,4 @@ void NoteRemoved(const std::string& hostPath);
 // Forgets every directory's kept names: for another run in the same process.
 void ForgetDirectoryNames();
 
-}  // namespace platform
+}  // namespace files

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 
-#include "platform/files.h"
+#include "files/dos_path.h"
+#include "files/errors.h"
+#include "files/file.h"
 
-namespace platform {
+namespace files {
 
 void UnlockFile(const File& file) {
   struct flock lock {};
@@ -53,4 +55,4 @@ void StartWriteOut(const File& file) {
 #endif
 }
 
-}  // namespace platform
+}  // namespace files

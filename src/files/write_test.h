@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace platform {
+namespace files {
 
 // How a run writes a file.
 enum class WriteRule {
@@ -20,4 +20,4 @@ enum class WriteRule {
 // for writing or made.
 void CheckWritable(const std::string& dosPath, WriteRule rule = WriteRule::kInPlace);
 
-}  // namespace platform
+}  // namespace files

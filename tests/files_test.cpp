@@ -11,7 +11,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/files.h"
+#include "files/dos_path.h"
+#include "files/errors.h"
+#include "files/file.h"
+#include "files/text_file.h"
 #include "test_support.h"
 #include "toolkit/toolkit.h"
 
@@ -24,17 +27,17 @@ using testing_support::WriteBytes;
 std::string WordsOf(const std::function<void()>& action) {
   try {
     action();
-  } catch (const platform::FatalError& error) {
+  } catch (const files::FatalError& error) {
     return error.words;
   }
   return "no error";
 }
 
 std::vector<std::string> ReadAllLines(const std::string& path) {
-  platform::TextReader reader = platform::OpenTextReader(path);
+  files::TextReader reader = files::OpenTextReader(path);
   std::vector<std::string> lines;
   std::string line;
-  while (platform::ReadLine(reader, line)) lines.push_back(line);
+  while (files::ReadLine(reader, line)) lines.push_back(line);
   return lines;
 }
 
@@ -42,16 +45,16 @@ TEST(HostPath, BackslashesAndLetterCaseAreMappedToTheHost) {
   TempDir dir;
   WriteBytes(dir / "Msgs" / "MESSAGE.CTL", "x");
   std::string base = dir.str();
-  EXPECT_EQ(platform::HostPath(base + "\\msgs\\message.ctl"), base + "/Msgs/MESSAGE.CTL");
-  EXPECT_EQ(platform::HostPath(base + "\\MSGS\\Message.Ctl"), base + "/Msgs/MESSAGE.CTL");
+  EXPECT_EQ(files::HostPath(base + "\\msgs\\message.ctl"), base + "/Msgs/MESSAGE.CTL");
+  EXPECT_EQ(files::HostPath(base + "\\MSGS\\Message.Ctl"), base + "/Msgs/MESSAGE.CTL");
   // A name found nowhere stays as written, so a created file takes it.
-  EXPECT_EQ(platform::HostPath(base + "\\msgs\\New.Txt"), base + "/Msgs/New.Txt");
+  EXPECT_EQ(files::HostPath(base + "\\msgs\\New.Txt"), base + "/Msgs/New.Txt");
   // Doubled and trailing separators name the same places.
-  EXPECT_EQ(platform::HostPath(base + "\\msgs\\\\message.ctl"), base + "/Msgs/MESSAGE.CTL");
-  EXPECT_EQ(platform::HostPath(base + "\\MSGS\\"), base + "/Msgs");
-  EXPECT_EQ(platform::HostPath(base + "\\Msgs\\MESSAGE.CTL"), base + "/Msgs/MESSAGE.CTL");
-  platform::TextWriter writer = platform::CreateTextWriter(base + "\\MSGS\\message.ctl");
-  platform::CloseTextWriter(writer);
+  EXPECT_EQ(files::HostPath(base + "\\msgs\\\\message.ctl"), base + "/Msgs/MESSAGE.CTL");
+  EXPECT_EQ(files::HostPath(base + "\\MSGS\\"), base + "/Msgs");
+  EXPECT_EQ(files::HostPath(base + "\\Msgs\\MESSAGE.CTL"), base + "/Msgs/MESSAGE.CTL");
+  files::TextWriter writer = files::CreateTextWriter(base + "\\MSGS\\message.ctl");
+  files::CloseTextWriter(writer);
   EXPECT_FALSE(
       std::filesystem::exists(dir / "Msgs" / "message.ctl"));  // the existing name is reused
 }
@@ -61,12 +64,12 @@ TEST(HostPath, ADirectoryMadeAgainUnderAnotherCaseIsFoundAgain) {
   TempDir dir;
   std::filesystem::create_directories(dir / "Msgs");
   std::string base = dir.str();
-  EXPECT_EQ(platform::HostPath(base + "\\MSGS\\New.Txt"), base + "/Msgs/New.Txt");
+  EXPECT_EQ(files::HostPath(base + "\\MSGS\\New.Txt"), base + "/Msgs/New.Txt");
   std::filesystem::remove(dir / "Msgs");
   std::filesystem::create_directories(dir / "msgs");
-  EXPECT_EQ(platform::HostPath(base + "\\MSGS\\New.Txt"), base + "/msgs/New.Txt");
+  EXPECT_EQ(files::HostPath(base + "\\MSGS\\New.Txt"), base + "/msgs/New.Txt");
   std::filesystem::remove(dir / "msgs");
-  EXPECT_EQ(platform::HostPath(base + "\\MSGS\\New.Txt"), base + "/MSGS/New.Txt");
+  EXPECT_EQ(files::HostPath(base + "\\MSGS\\New.Txt"), base + "/MSGS/New.Txt");
 }
 
 // A directory's names are read once; what the run itself makes, renames and
@@ -76,9 +79,9 @@ TEST(HostPath, TheRunsOwnFilesAreSeenInADirectoryAlreadyRead) {
   WriteBytes(dir / "Msgs" / "Readme.Txt", "x");
   const std::string msgs = dir.str() + "\\MSGS";
   const std::string host = dir.str() + "/Msgs/";
-  EXPECT_EQ(platform::HostPath(msgs + "\\README.TXT"), host + "Readme.Txt");
-  EXPECT_EQ(platform::HostPath(msgs + "\\readme.TXT"), host + "Readme.Txt");
-  using platform::OpenMode;
+  EXPECT_EQ(files::HostPath(msgs + "\\README.TXT"), host + "Readme.Txt");
+  EXPECT_EQ(files::HostPath(msgs + "\\readme.TXT"), host + "Readme.Txt");
+  using files::OpenMode;
   struct Case {
     const char* made;
     const char* lookedUp;
@@ -86,28 +89,28 @@ TEST(HostPath, TheRunsOwnFilesAreSeenInADirectoryAlreadyRead) {
   } cases[] = {
       {"Made.Txt", "MADE.TXT",
        [](const std::string& path) {
-         platform::TextWriter writer = platform::CreateTextWriter(path);
-         platform::CloseTextWriter(writer);
+         files::TextWriter writer = files::CreateTextWriter(path);
+         files::CloseTextWriter(writer);
        }},
       {"New.Txt", "NEW.TXT",
-       [](const std::string& path) { platform::OpenFile(path, OpenMode::kCreateNew); }},
+       [](const std::string& path) { files::OpenFile(path, OpenMode::kCreateNew); }},
       {"Grown.Txt", "GROWN.TXT",
-       [](const std::string& path) { platform::OpenFile(path, OpenMode::kAppendCreate); }},
+       [](const std::string& path) { files::OpenFile(path, OpenMode::kAppendCreate); }},
       {"Moved.Txt", "MOVED.TXT",
-       [&](const std::string& path) { platform::RenameFile(msgs + "\\made.txt", path); }},
+       [&](const std::string& path) { files::RenameFile(msgs + "\\made.txt", path); }},
   };
   for (const Case& c : cases) {
     c.make(msgs + "\\" + c.made);
-    EXPECT_EQ(platform::HostPath(msgs + "\\" + c.lookedUp), host + c.made) << c.made;
+    EXPECT_EQ(files::HostPath(msgs + "\\" + c.lookedUp), host + c.made) << c.made;
   }
-  EXPECT_EQ(platform::HostPath(msgs + "\\MADE.TXT"), host + "MADE.TXT");  // renamed away
-  platform::File unique = platform::CreateUniqueFile(msgs + "\\B.~tmp");
+  EXPECT_EQ(files::HostPath(msgs + "\\MADE.TXT"), host + "MADE.TXT");  // renamed away
+  files::File unique = files::CreateUniqueFile(msgs + "\\B.~tmp");
   const std::string suffix = unique.path.substr(unique.path.size() - 8);
   std::string upper = suffix;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(platform::HostPath(msgs + "\\b.~TMP" + upper), host + "B.~tmp" + suffix);
-  platform::DeleteFile(msgs + "\\moved.txt");
-  EXPECT_EQ(platform::HostPath(msgs + "\\MOVED.TXT"), host + "MOVED.TXT");
+  EXPECT_EQ(files::HostPath(msgs + "\\b.~TMP" + upper), host + "B.~tmp" + suffix);
+  files::DeleteFile(msgs + "\\moved.txt");
+  EXPECT_EQ(files::HostPath(msgs + "\\MOVED.TXT"), host + "MOVED.TXT");
 }
 
 // Of two names alike but for letter case, the one left after the run deletes
@@ -116,11 +119,11 @@ TEST(HostPath, TheNameLeftOfTwoAlikeIsFound) {
   TempDir dir;
   WriteBytes(dir / "a.txt", "x");
   WriteBytes(dir / "A.TXT", "y");
-  const std::string first = platform::HostPath(dir.str() + "\\A.txt");
+  const std::string first = files::HostPath(dir.str() + "\\A.txt");
   const std::string name = first.substr(first.find_last_of('/') + 1);
   ASSERT_TRUE(name == "a.txt" || name == "A.TXT") << name;
-  platform::DeleteFile(dir.str() + "\\" + name);
-  EXPECT_EQ(platform::HostPath(dir.str() + "\\A.txt"),
+  files::DeleteFile(dir.str() + "\\" + name);
+  EXPECT_EQ(files::HostPath(dir.str() + "\\A.txt"),
             (dir / (name == "a.txt" ? "A.TXT" : "a.txt")).string());
 }
 
@@ -132,10 +135,10 @@ TEST(HostPath, OfNamesAlikeTheOneSpeltAsAskedIsFound) {
   WriteBytes(dir / "Msgs" / "A.TXT", "y");
   const std::string msgs = dir.str() + "\\Msgs\\";
   // A name not there has the directory's names read and kept.
-  ASSERT_EQ(platform::HostPath(msgs + "NEW.TXT"), (dir / "Msgs" / "NEW.TXT").string());
+  ASSERT_EQ(files::HostPath(msgs + "NEW.TXT"), (dir / "Msgs" / "NEW.TXT").string());
   for (int round = 0; round < 2; ++round) {
     for (const char* name : {"a.txt", "A.TXT"}) {
-      EXPECT_EQ(platform::HostPath(msgs + name), (dir / "Msgs" / name).string()) << name;
+      EXPECT_EQ(files::HostPath(msgs + name), (dir / "Msgs" / name).string()) << name;
     }
   }
 }
@@ -151,10 +154,10 @@ TEST(HostPath, ADirectoryReplacedSinceItWasReadIsReadAgain) {
     TempDir dir;
     WriteBytes(dir / "Msgs" / "Old.Txt", "x");
     const std::string msgs = dir.str() + "\\Msgs\\";
-    ASSERT_EQ(platform::HostPath(msgs + "OLD.TXT"), (dir / "Msgs" / "Old.Txt").string());
+    ASSERT_EQ(files::HostPath(msgs + "OLD.TXT"), (dir / "Msgs" / "Old.Txt").string());
     std::filesystem::rename(dir / "Msgs", dir / "Gone");
     WriteBytes(dir / "Msgs" / c.inTheNewOne, "y");
-    EXPECT_EQ(platform::HostPath(msgs + c.lookedUp), (dir / "Msgs" / c.inTheNewOne).string())
+    EXPECT_EQ(files::HostPath(msgs + c.lookedUp), (dir / "Msgs" / c.inTheNewOne).string())
         << c.lookedUp;
   }
 }
@@ -163,13 +166,12 @@ TEST(HostPath, ADirectoryReplacedSinceItWasReadIsReadAgain) {
 TEST(OpenFile, TheHostPathAndTheLengthOfTheOpenFile) {
   TempDir dir;
   WriteBytes(dir / "Msgs" / "File.Txt", "abc");
-  platform::File file =
-      platform::OpenFile(dir.str() + "\\MSGS\\FILE.TXT", platform::OpenMode::kRead);
+  files::File file = files::OpenFile(dir.str() + "\\MSGS\\FILE.TXT", files::OpenMode::kRead);
   EXPECT_EQ(file.hostPath, (dir / "Msgs" / "File.Txt").string());
   EXPECT_EQ(file.lengthAtOpen, 3);
   bool created = false;
-  platform::File made = platform::OpenFile(dir.str() + "\\MSGS\\New.Txt",
-                                           platform::OpenMode::kAppendCreate, &created);
+  files::File made =
+      files::OpenFile(dir.str() + "\\MSGS\\New.Txt", files::OpenMode::kAppendCreate, &created);
   EXPECT_TRUE(created);
   EXPECT_EQ(made.hostPath, (dir / "Msgs" / "New.Txt").string());
   EXPECT_EQ(made.lengthAtOpen, 0);
@@ -207,13 +209,11 @@ TEST(TextLines, LongFilesAcrossBufferBoundaries) {
 
 TEST(TextLines, WrittenLinesEndWithCrLf) {
   TempDir dir;
-  platform::TextWriter writer = platform::CreateTextWriter(dir.str() + "\\out.txt");
-  platform::WriteLine(writer, "first");
-  platform::WriteLine(writer, "");
-  platform::CloseTextWriter(writer);
-  writer = platform::AppendTextWriter(dir.str() + "\\out.txt");
-  platform::WriteLine(writer, "\xCD\xCD");
-  platform::CloseTextWriter(writer);
+  files::TextWriter writer = files::CreateTextWriter(dir.str() + "\\out.txt");
+  files::WriteLine(writer, "first");
+  files::WriteLine(writer, "");
+  files::WriteLine(writer, "\xCD\xCD");
+  files::CloseTextWriter(writer);
   EXPECT_EQ(ReadBytes(dir / "out.txt"), "first\r\n\r\n\xCD\xCD\r\n");
 }
 
@@ -222,21 +222,20 @@ TEST(FatalErrors, DosWordsForFailedOpensAndWrites) {
   WriteBytes(dir / "file", "x");
   std::filesystem::create_directory(dir / "sub");
   std::string base = dir.str();
-  EXPECT_EQ(WordsOf([&] { platform::OpenFile(base + "\\missing", platform::OpenMode::kRead); }),
+  EXPECT_EQ(WordsOf([&] { files::OpenFile(base + "\\missing", files::OpenMode::kRead); }),
             "File not found");
-  EXPECT_EQ(WordsOf([&] { platform::OpenFile(base + "\\nodir\\x", platform::OpenMode::kRead); }),
+  EXPECT_EQ(WordsOf([&] { files::OpenFile(base + "\\nodir\\x", files::OpenMode::kRead); }),
             "Path not found");
-  EXPECT_EQ(WordsOf([&] { platform::OpenFile(base + "\\file\\x", platform::OpenMode::kRead); }),
+  EXPECT_EQ(WordsOf([&] { files::OpenFile(base + "\\file\\x", files::OpenMode::kRead); }),
             "Path not found");
-  EXPECT_EQ(WordsOf([&] { platform::OpenFile(base + "\\sub", platform::OpenMode::kRead); }),
+  EXPECT_EQ(WordsOf([&] { files::OpenFile(base + "\\sub", files::OpenMode::kRead); }),
             "Path/File access error");
   for (int err : {ENOSPC, EDQUOT, EFBIG})
-    EXPECT_EQ(WordsOf([&] { platform::ThrowErrno(err, base + "\\file"); }), "Disk full") << err;
-  EXPECT_EQ(WordsOf([&] { platform::ThrowErrno(ENAMETOOLONG, base + "\\file"); }),
-            "Path not found");
+    EXPECT_EQ(WordsOf([&] { files::ThrowErrno(err, base + "\\file"); }), "Disk full") << err;
+  EXPECT_EQ(WordsOf([&] { files::ThrowErrno(ENAMETOOLONG, base + "\\file"); }), "Path not found");
   if (::geteuid() != 0) {
     ::chmod((dir / "file").c_str(), 0400);
-    EXPECT_EQ(WordsOf([&] { platform::OpenFile(base + "\\file", platform::OpenMode::kReadWrite); }),
+    EXPECT_EQ(WordsOf([&] { files::OpenFile(base + "\\file", files::OpenMode::kReadWrite); }),
               "Permission denied");
   }
 }
@@ -256,14 +255,14 @@ TEST(HostPath, DeepAndHugePathsAreLookedUpInBoundedMemory) {
   }
   std::filesystem::create_directories(deep);
   WriteBytes(deep / "File.Txt", "x");
-  EXPECT_EQ(platform::HostPath(written + "\\FILE.TXT"), (deep / "File.Txt").string());
+  EXPECT_EQ(files::HostPath(written + "\\FILE.TXT"), (deep / "File.Txt").string());
   // Past the system's limit: no lookup, and "Path not found".
   std::string huge = dir.str();
   while (huge.size() < (1u << 20)) huge += "\\Deep";
-  EXPECT_EQ(platform::HostPath(huge).size(), huge.size());
-  EXPECT_EQ(WordsOf([&] { platform::OpenFile(huge + "\\x", platform::OpenMode::kRead); }),
+  EXPECT_EQ(files::HostPath(huge).size(), huge.size());
+  EXPECT_EQ(WordsOf([&] { files::OpenFile(huge + "\\x", files::OpenMode::kRead); }),
             "Path not found");
-  EXPECT_LT(platform::ShownPath(huge).size(), 100u);
+  EXPECT_LT(files::ShownPath(huge).size(), 100u);
 }
 // A file that may not be there: missing, or in a missing directory, is no
 // error; anything else that is not a file to open still is.
@@ -271,17 +270,16 @@ TEST(OpenFile, IfThereTellsAMissingFileFromOtherFailures) {
   TempDir dir;
   WriteBytes(dir / "Here.Txt", "abc");
   std::filesystem::create_directory(dir / "Dir");
-  platform::File file;
-  EXPECT_TRUE(platform::OpenFileIfThere(dir.str() + "\\HERE.TXT", platform::OpenMode::kRead, file));
+  files::File file;
+  EXPECT_TRUE(files::OpenFileIfThere(dir.str() + "\\HERE.TXT", files::OpenMode::kRead, file));
   EXPECT_EQ(file.lengthAtOpen, 3);
   for (const char* missing : {"\\GONE.TXT", "\\NODIR\\GONE.TXT", "\\HERE.TXT\\GONE.TXT"}) {
-    EXPECT_FALSE(
-        platform::OpenFileIfThere(dir.str() + missing, platform::OpenMode::kReadWrite, file))
+    EXPECT_FALSE(files::OpenFileIfThere(dir.str() + missing, files::OpenMode::kReadWrite, file))
         << missing;
     EXPECT_LT(file.fd, 0);
   }
-  EXPECT_THROW(platform::OpenFileIfThere(dir.str() + "\\DIR", platform::OpenMode::kRead, file),
-               platform::FatalError);
+  EXPECT_THROW(files::OpenFileIfThere(dir.str() + "\\DIR", files::OpenMode::kRead, file),
+               files::FatalError);
 }
 
 TEST(OpenFile, LinksFifosAndDevicesAreNeverOpened) {
@@ -291,7 +289,7 @@ TEST(OpenFile, LinksFifosAndDevicesAreNeverOpened) {
   std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   const std::string base = dir.str();
-  using platform::OpenMode;
+  using files::OpenMode;
   struct Case {
     const char* name;
     OpenMode mode;
@@ -300,17 +298,17 @@ TEST(OpenFile, LinksFifosAndDevicesAreNeverOpened) {
                {"fifo", OpenMode::kRead},        {"fifo", OpenMode::kReadWrite},
                {"fifo", OpenMode::kAppendCreate}};
   for (const Case& c : cases) {
-    EXPECT_EQ(WordsOf([&] { platform::OpenFile(base + "\\" + c.name, c.mode); }),
+    EXPECT_EQ(WordsOf([&] { files::OpenFile(base + "\\" + c.name, c.mode); }),
               "Path/File access error")
         << c.name << " " << static_cast<int>(c.mode);
   }
-  EXPECT_EQ(WordsOf([&] { platform::OpenFile("/dev/zero", OpenMode::kRead); }),
+  EXPECT_EQ(WordsOf([&] { files::OpenFile("/dev/zero", OpenMode::kRead); }),
             "Path/File access error");
   // A file the run makes afresh takes the place of whatever stood there.
   for (const char* name : {"link", "fifo", "dangling"}) {
-    platform::TextWriter writer = platform::CreateTextWriter(base + "\\" + name);
-    platform::WriteLine(writer, "new");
-    platform::CloseTextWriter(writer);
+    files::TextWriter writer = files::CreateTextWriter(base + "\\" + name);
+    files::WriteLine(writer, "new");
+    files::CloseTextWriter(writer);
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name)));
     EXPECT_EQ(ReadBytes(dir / name), "new\r\n");
   }
@@ -320,8 +318,8 @@ TEST(OpenFile, LinksFifosAndDevicesAreNeverOpened) {
 
 TEST(OpenFile, UniqueFilesGetNamesOfTheirOwn) {
   TempDir dir;
-  platform::File a = platform::CreateUniqueFile(dir.str() + "\\B.~tmp");
-  platform::File b = platform::CreateUniqueFile(dir.str() + "\\B.~tmp");
+  files::File a = files::CreateUniqueFile(dir.str() + "\\B.~tmp");
+  files::File b = files::CreateUniqueFile(dir.str() + "\\B.~tmp");
   EXPECT_NE(a.path, b.path);
   EXPECT_EQ(a.path.rfind(dir.str() + "\\B.~tmp", 0), 0u);
   EXPECT_EQ(a.path.size(), dir.str().size() + 7 + 8);
@@ -347,29 +345,30 @@ TEST(Locks, AControlFileLockNeverLetGoEndsTheWait) {
   char byte;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
   platform::ResetForTest();
+  files::ForgetLookups();
   platform::TheControls().lockWaitMs = 100;
-  platform::File control =
-      platform::OpenFile(dir.str() + "\\MESSAGE.CTL", platform::OpenMode::kReadWrite);
-  EXPECT_EQ(WordsOf([&] { platform::LockFile(control); }), "Permission denied");
+  files::File control = files::OpenFile(dir.str() + "\\MESSAGE.CTL", files::OpenMode::kReadWrite);
+  EXPECT_EQ(WordsOf([&] { files::LockFile(control); }), "Permission denied");
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
   ::close(ready[0]);
   ::close(ready[1]);
-  platform::LockFile(control);  // free again
+  files::LockFile(control);  // free again
   platform::ResetForTest();
+  files::ForgetLookups();
 }
 
 TEST(Locks, OneRunAtATimeInADirectory) {
   TempDir dir;
-  platform::File first, second;
-  EXPECT_TRUE(platform::LockDirectory(dir.str(), first));
-  EXPECT_FALSE(platform::LockDirectory(dir.str(), second));
-  platform::CloseFile(first);
-  EXPECT_TRUE(platform::LockDirectory(dir.str(), second));
+  files::File first, second;
+  EXPECT_TRUE(files::LockDirectory(dir.str(), first));
+  EXPECT_FALSE(files::LockDirectory(dir.str(), second));
+  files::CloseFile(first);
+  EXPECT_TRUE(files::LockDirectory(dir.str(), second));
   // No lock file: the directory stays empty.
   EXPECT_TRUE(std::filesystem::is_empty(dir.path));
-  platform::File none;
-  EXPECT_TRUE(platform::LockDirectory(dir.str() + "\\missing", none));
+  files::File none;
+  EXPECT_TRUE(files::LockDirectory(dir.str() + "\\missing", none));
   EXPECT_LT(none.fd, 0);
 }
 

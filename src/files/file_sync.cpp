@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/files.h"
+#include "files/dos_path.h"
+#include "files/errors.h"
+#include "files/file.h"
 
-namespace platform {
+namespace files {
 
 void SyncFile(const File& file) {
   if (::fsync(file.fd) != 0 && errno != EINVAL && errno != EROFS) ThrowErrno(errno, file.path);
@@ -33,4 +35,4 @@ void SyncFileSystemsOf(const std::vector<std::string>& dosDirs) {
   }
 }
 
-}  // namespace platform
+}  // namespace files

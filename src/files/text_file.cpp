@@ -1,12 +1,14 @@
 // Text files the DOS way: lines read up to CR LF, a lone LF or a Ctrl-Z,
 // and lines written with CR LF, both in large pieces.
+#include "files/text_file.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "files/file.h"
 
-namespace platform {
+namespace files {
 
 TextReader OpenTextReader(const std::string& dosPath, OpenMode mode) {
   TextReader reader;
@@ -87,13 +89,6 @@ TextWriter CreateUniqueTextWriter(const std::string& dosPrefix) {
   return writer;
 }
 
-TextWriter AppendTextWriter(const std::string& dosPath) {
-  TextWriter writer;
-  writer.file = OpenFile(dosPath, OpenMode::kAppendCreate);
-  writer.offset = writer.file.lengthAtOpen;
-  return writer;
-}
-
 void WriteLine(TextWriter& writer, const std::string& line) {
   writer.buffer += line;
   writer.buffer += "\r\n";
@@ -117,4 +112,4 @@ std::vector<std::string> ReadTextLines(const std::string& dosPath, OpenMode mode
   return lines;
 }
 
-}  // namespace platform
+}  // namespace files

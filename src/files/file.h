@@ -1,37 +1,16 @@
-// DOS-style files on the host: backslash paths, case-insensitive names, the
-// DOS error words, text lines read and written the DOS way.
+// Files on the host: opens that never follow a link where the run writes and
+// never block, reads and writes at offsets, locks, syncs.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "files/dos_path.h"
+#include "files/errors.h"
 
-// The one fatal error of the run: DOS-style words and the path they concern.
-struct FatalError {
-  std::string words;  // "File not found", "Disk full", ...
-  std::string path;
-};
+namespace files {
 
-[[noreturn]] void ThrowFatal(const std::string& words, const std::string& path);
-// Throws the FatalError that an errno value from an operation on path means.
-[[noreturn]] void ThrowErrno(int err, const std::string& path);
-
-// Maps a DOS path (directory + "\" + name) to the host: "\" becomes "/", and
-// each component missing under its exact name is looked up case-insensitively.
-// A component found under no name stays as written, and so does the rest of
-// the path after it; a path beyond the system's limit is not looked up.
-std::string HostPath(const std::string& dosPath);
-// The host path as an error report shows it: a path beyond the system's limit
-// is cut short.
-std::string ShownPath(const std::string& dosPath);
-// Forgets every lookup kept for the run (the directories found, the names
-// read): for another run in the same process.
-void ForgetLookups();
-
-// True when the path names a regular file that can be opened for reading.
-bool CanRead(const std::string& dosPath);
 bool IsDirectory(const std::string& dosPath);
 // Deletes a file; a missing one is not an error.
 void DeleteFile(const std::string& dosPath);
@@ -119,36 +98,4 @@ bool SameDirectory(const std::string& dosA, const std::string& dosB);
 // here (true, nothing held).
 bool LockDirectory(const std::string& dosDir, File& held);
 
-// Reads a text file line by line: a line ends at CR LF or a lone LF, a last
-// line without an end counts, and a Ctrl-Z byte ends the file.
-struct TextReader {
-  File file;
-  std::string buffer;
-  std::size_t pos = 0;
-  std::int64_t offset = 0;
-  bool atEnd = false;
-};
-
-TextReader OpenTextReader(const std::string& dosPath, OpenMode mode = OpenMode::kRead);
-bool ReadLine(TextReader& reader, std::string& line);
-// Every line of a text file, read as above.
-std::vector<std::string> ReadTextLines(const std::string& dosPath, OpenMode mode = OpenMode::kRead);
-
-// Writes a text file; every line ends with CR LF. Output is buffered and
-// written in large pieces; CloseTextWriter writes the rest.
-struct TextWriter {
-  File file;
-  std::string buffer;
-  std::int64_t offset = 0;
-};
-
-TextWriter CreateTextWriter(const std::string& dosPath);
-// A new file named dosPrefix and eight random letters and digits.
-TextWriter CreateUniqueTextWriter(const std::string& dosPrefix);
-TextWriter AppendTextWriter(const std::string& dosPath);
-void WriteLine(TextWriter& writer, const std::string& line);
-// Writes what is buffered now, so that it stays even if the run stops later.
-void FlushTextWriter(TextWriter& writer);
-void CloseTextWriter(TextWriter& writer);
-
-}  // namespace platform
+}  // namespace files

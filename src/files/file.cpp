@@ -1,4 +1,5 @@
-#include "platform/files.h"
+
+#include "files/file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,75 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "files/directory_entries.h"
+#include "files/dos_path.h"
+#include "files/errors.h"
 #include "platform/controls.h"
-#include "platform/directory_entries.h"
 #include "platform/signals.h"
 
-namespace platform {
-
-namespace {
-
-// The host directory that a DOS path's last name stands in. Only the
-// directory is looked up: the name, which an error just said is missing,
-// needs no search among the directory's entries.
-std::string HostParentOf(const std::string& dosPath) {
-  std::string path = dosPath;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return HostPath(path.substr(0, slash));
-}
-
-}  // namespace
-
-void ThrowFatal(const std::string& words, const std::string& path) {
-  throw FatalError{words, path};
-}
-
-void ThrowErrno(int err, const std::string& path) {
-  switch (err) {
-    case ENOENT: {
-      struct stat st {};
-      std::string parent = HostParentOf(path);
-      bool dirThere = ::stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-      ThrowFatal(dirThere ? "File not found" : "Path not found", path);
-    }
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      ThrowFatal("Path not found", path);
-    case EISDIR:
-    case ELOOP:   // a link where a file must stand
-    case ENXIO:   // a FIFO or a device with nobody at the other end
-    case EEXIST:  // something planted where a file was just removed
-      ThrowFatal("Path/File access error", path);
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:  // past the file-size limit
-      ThrowFatal("Disk full", path);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      ThrowFatal("Permission denied", path);
-    case EIO:
-      ThrowFatal("Device I/O error", path);
-    default:
-      ThrowFatal(std::strerror(err), path);
-  }
-}
-
-bool CanRead(const std::string& dosPath) {
-  if (dosPath.empty()) return false;
-  int fd = ::open(HostPath(dosPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  ::close(fd);
-  return regular;
-}
+namespace files {
 
 bool IsDirectory(const std::string& dosPath) {
   struct stat st {};
@@ -139,7 +78,7 @@ int OpenRetrying(const std::string& hostPath, int flags) {
   for (;;) {
     int fd = ::open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EINTR) return fd;
-    CheckSignal();
+    platform::CheckSignal();
   }
 }
 
@@ -326,8 +265,8 @@ void LockFile(const File& file) {
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(TheControls().lockWaitMs);
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(platform::TheControls().lockWaitMs);
   auto pause = std::chrono::milliseconds(1);
   while (::fcntl(file.fd, F_SETLK, &lock) != 0) {
     // A file system without locks: go on unlocked, as the host itself does.
@@ -336,7 +275,7 @@ void LockFile(const File& file) {
     // Waiting for another poster to finish: nothing is written yet, so a
     // signal may end the run here, and a holder that never lets go ends it
     // with the DOS words for a locked file.
-    CheckSignal();
+    platform::CheckSignal();
     if (std::chrono::steady_clock::now() >= deadline) ThrowFatal("Permission denied", file.path);
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(50));
@@ -349,7 +288,7 @@ bool LockDirectory(const std::string& dosDir, File& held) {
   for (;;) {
     held.fd = ::open(HostPath(dosDir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (held.fd >= 0 || errno != EINTR) break;
-    CheckSignal();
+    platform::CheckSignal();
   }
   if (held.fd < 0) {
     // A missing directory is reported by the first file the run reads there.
@@ -362,4 +301,4 @@ bool LockDirectory(const std::string& dosDir, File& held) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace files

@@ -1,4 +1,5 @@
-#include "platform/file_owners.h"
+
+#include "files/file_owners.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -6,9 +7,9 @@
 
 #include <vector>
 
-#include "platform/files.h"
+#include "files/dos_path.h"
 
-namespace platform {
+namespace files {
 
 Exposure ExposureOf(const std::string& dosPath) {
   struct stat st {};
@@ -29,4 +30,4 @@ std::string RunningAccountName() {
   return std::to_string(uid);
 }
 
-}  // namespace platform
+}  // namespace files

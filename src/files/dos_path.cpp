@@ -1,5 +1,7 @@
 // The host path of a DOS path: backslashes become slashes, and each
 // component missing under its exact name is looked up case-insensitively.
+#include "files/dos_path.h"
+
 #include <sys/stat.h>
 
 #include <climits>
@@ -7,10 +9,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/directory_entries.h"
-#include "platform/files.h"
+#include "files/directory_entries.h"
 
-namespace platform {
+namespace files {
 
 namespace {
 
@@ -157,4 +158,4 @@ std::string ShownPath(const std::string& dosPath) {
   return path.substr(0, 64) + "... (" + std::to_string(path.size()) + " bytes)";
 }
 
-}  // namespace platform
+}  // namespace files

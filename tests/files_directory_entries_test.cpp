@@ -10,7 +10,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/files.h"
+#include "files/dos_path.h"
+#include "files/file.h"
+#include "files/text_file.h"
 #include "test_support.h"
 
 namespace {
@@ -76,7 +78,7 @@ TEST(HostPathAmongManyNames, EveryLetterCaseIsFound) {
   // The first round reads the names, the second is told by those kept.
   for (int round = 0; round < 2; ++round) {
     for (const Case& c : cases) {
-      EXPECT_EQ(platform::HostPath(asked + c.asked), (msgs / c.found).string())
+      EXPECT_EQ(files::HostPath(asked + c.asked), (msgs / c.found).string())
           << c.asked << ", round " << round;
     }
   }
@@ -87,30 +89,30 @@ TEST(HostPathAmongManyNames, TheNamesAreKeptAndNotReadThroughEachTime) {
   const fs::path msgs = ManyNames(dir, {"a.txt", "A.TXT"});
   const std::string asked = dir.str() + "\\MSGS\\";
   // A name that is not there has the directory's names read and kept.
-  ASSERT_EQ(platform::HostPath(asked + "00001.MES"), (msgs / "00001.MES").string());
+  ASSERT_EQ(files::HostPath(asked + "00001.MES"), (msgs / "00001.MES").string());
   // A name someone else makes since is not among them: the lookup after
   // told it from the names kept, without the directory.
   WriteBytes(msgs / "Other.Txt", "x");
-  EXPECT_EQ(platform::HostPath(asked + "OTHER.TXT"), (msgs / "OTHER.TXT").string());
+  EXPECT_EQ(files::HostPath(asked + "OTHER.TXT"), (msgs / "OTHER.TXT").string());
   // The names the run makes and deletes itself are.
-  platform::TextWriter writer = platform::CreateTextWriter(asked + "Made.Txt");
-  platform::CloseTextWriter(writer);
-  EXPECT_EQ(platform::HostPath(asked + "MADE.TXT"), (msgs / "Made.Txt").string());
-  platform::DeleteFile(asked + "made.txt");
-  EXPECT_EQ(platform::HostPath(asked + "MADE.TXT"), (msgs / "MADE.TXT").string());
+  files::TextWriter writer = files::CreateTextWriter(asked + "Made.Txt");
+  files::CloseTextWriter(writer);
+  EXPECT_EQ(files::HostPath(asked + "MADE.TXT"), (msgs / "Made.Txt").string());
+  files::DeleteFile(asked + "made.txt");
+  EXPECT_EQ(files::HostPath(asked + "MADE.TXT"), (msgs / "MADE.TXT").string());
   // Of two names alike, the one left when the run deletes the first.
   const std::string first = FirstAlike(msgs, "a.txt");
-  ASSERT_EQ(platform::HostPath(asked + "A.Txt"), (msgs / first).string());
-  platform::DeleteFile(asked + first);
-  EXPECT_EQ(platform::HostPath(asked + "A.Txt"),
+  ASSERT_EQ(files::HostPath(asked + "A.Txt"), (msgs / first).string());
+  files::DeleteFile(asked + first);
+  EXPECT_EQ(files::HostPath(asked + "A.Txt"),
             (msgs / (first == "a.txt" ? "A.TXT" : "a.txt")).string());
   // Forgotten, the names are read anew.
-  platform::ForgetLookups();
-  EXPECT_EQ(platform::HostPath(asked + "OTHER.TXT"), (msgs / "Other.Txt").string());
+  files::ForgetLookups();
+  EXPECT_EQ(files::HostPath(asked + "OTHER.TXT"), (msgs / "Other.Txt").string());
   // And a directory put in place of the one read is read again.
   fs::rename(msgs, dir / "Gone");
   WriteBytes(msgs / "other.txt", "y");
-  EXPECT_EQ(platform::HostPath(asked + "OTHER.TXT"), (msgs / "other.txt").string());
+  EXPECT_EQ(files::HostPath(asked + "OTHER.TXT"), (msgs / "other.txt").string());
 }
 
 // Many names made and some of them deleted again by the run: each lookup
@@ -119,7 +121,7 @@ TEST(HostPath, TheRunsOwnNamesStayTrueHoweverManyItMakes) {
   TempDir dir;
   WriteBytes(dir / "Msgs" / "Readme.Txt", "x");
   const std::string asked = dir.str() + "\\MSGS\\";
-  ASSERT_EQ(platform::HostPath(asked + "README.TXT"), (dir / "Msgs" / "Readme.Txt").string());
+  ASSERT_EQ(files::HostPath(asked + "README.TXT"), (dir / "Msgs" / "Readme.Txt").string());
   constexpr int kMade = 1300;
   auto name = [](int n) {
     char text[16];
@@ -127,14 +129,14 @@ TEST(HostPath, TheRunsOwnNamesStayTrueHoweverManyItMakes) {
     return std::string(text);
   };
   for (int n = 1; n <= kMade; ++n) {
-    platform::File file = platform::OpenFile(asked + name(n), platform::OpenMode::kCreateNew);
+    files::File file = files::OpenFile(asked + name(n), files::OpenMode::kCreateNew);
   }
-  for (int n = 3; n <= kMade; n += 3) platform::DeleteFile(asked + name(n));
+  for (int n = 3; n <= kMade; n += 3) files::DeleteFile(asked + name(n));
   for (int n = 1; n <= kMade; n += 7) {
     std::string upper = name(n);
     upper.replace(upper.size() - 3, 3, "MES");
     const bool kept = n % 3 != 0;
-    EXPECT_EQ(platform::HostPath(asked + upper), (dir / "Msgs" / (kept ? name(n) : upper)).string())
+    EXPECT_EQ(files::HostPath(asked + upper), (dir / "Msgs" / (kept ? name(n) : upper)).string())
         << upper;
   }
 }

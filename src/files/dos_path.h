@@ -1,0 +1,21 @@
+// DOS paths on the host: backslashes and names found whatever their letter
+// case, each directory's names read once per run.
+#pragma once
+
+#include <string>
+
+namespace files {
+
+// Maps a DOS path (directory + "\" + name) to the host: "\" becomes "/", and
+// each component missing under its exact name is looked up case-insensitively.
+// A component found under no name stays as written, and so does the rest of
+// the path after it; a path beyond the system's limit is not looked up.
+std::string HostPath(const std::string& dosPath);
+// The host path as an error report shows it: a path beyond the system's limit
+// is cut short.
+std::string ShownPath(const std::string& dosPath);
+// Forgets every lookup kept for the run (the directories found, the names
+// read): for another run in the same process.
+void ForgetLookups();
+
+}  // namespace files
