@@ -118,18 +118,42 @@ TEST_F(BoardRuns, OneGreetingTheBulletinsAndTheListing) {
   EXPECT_FALSE(std::filesystem::exists(run.board.program / "msg2sys.lst"));
 }
 
-TEST_F(BoardRuns, TwiceOnOneDayGivesTheSameBulletins) {
+// The message base is the night's record: a second run of the day posts
+// nothing, says what it found, and writes the same bulletins again; with
+// --again it posts everything again.
+TEST_F(BoardRuns, TwiceOnOneDayPostsOnceAndGivesTheSameBulletins) {
   BoardRun run;
-  run.board.WriteUsers({{"JANE CITIZEN", "19960305", "Perth", "20", "19700315"}});
+  run.board.WriteUsers({{"JANE CITIZEN", "19960305", "Perth", "20", "19700315"},
+                        {"JANE CITIZEN", "19960305", "Hobart", "20", "19800315"}});
   ASSERT_EQ(run.Run().status, 0);
-  std::string plain = ReadBytes(run.bulletins / "BIRTHDAY");
-  std::string colour = ReadBytes(run.bulletins / "BIRTHDAY.cbs");
-  auto second = run.Run();
+  const std::string plain = ReadBytes(run.bulletins / "BIRTHDAY");
+  const std::string colour = ReadBytes(run.bulletins / "BIRTHDAY.cbs");
+  const std::string greetings = ReadBytes(run.greetings / "MESSAGE.CTL");
+  const std::string listing = ReadBytes(run.listing / "MESSAGE.CTL");
+  ASSERT_EQ(greetings.size(), 4u * 128);
+  auto second = run.Run("1996-03-15 23:59:00");
   ASSERT_EQ(second.status, 0);
-  EXPECT_NE(second.out.find("Writing Msg #43 To JANE CITIZEN"), std::string::npos);
+  // Two users of one name: each of their greetings counts once.
+  EXPECT_NE(second.out.find("Posted before: Msg #42 To JANE CITIZEN\n"
+                            "Posted before: Msg #43 To JANE CITIZEN\n"
+                            "Posted before: Msg #8 To Sam Sysop\n"),
+            std::string::npos)
+      << second.out;
+  EXPECT_EQ(second.out.find("Writing Msg"), std::string::npos);
   EXPECT_EQ(ReadBytes(run.bulletins / "BIRTHDAY"), plain);
   EXPECT_EQ(ReadBytes(run.bulletins / "BIRTHDAY.cbs"), colour);
-  EXPECT_EQ(std::filesystem::file_size(run.greetings / "MESSAGE.CTL"), 4u * 128);
+  EXPECT_EQ(ReadBytes(run.greetings / "MESSAGE.CTL"), greetings);
+  EXPECT_EQ(ReadBytes(run.listing / "MESSAGE.CTL"), listing);
+
+  RunOptions options = run.Options();
+  options.arguments = {"--again"};
+  auto again = RunBinary(CANDELA_BINARY, options);
+  ASSERT_EQ(again.status, 0);
+  EXPECT_NE(again.out.find("Writing Msg #44 To JANE CITIZEN\nWriting Msg #45 To JANE CITIZEN\n"
+                           "Writing Msg #9 To Sam Sysop\n"),
+            std::string::npos)
+      << again.out;
+  EXPECT_EQ(std::filesystem::file_size(run.greetings / "MESSAGE.CTL"), 6u * 128);
 }
 
 TEST_F(BoardRuns, NobodysBirthday) {

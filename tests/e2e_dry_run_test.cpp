@@ -63,9 +63,10 @@ TEST_F(DryRuns, PrintWhatARunPrintsAndWriteNothing) {
       {"a greeting area without its text directory",
        [](ConfiguredBoard& run) { std::filesystem::remove_all(run.greetings / "GTMSGS"); },
        "Birthday Bulletin Maker 1996\n"},
+      // Stopped before the first post, as the run is.
       {"a bulletin directory that is not there",
        [](ConfiguredBoard& run) { std::filesystem::remove_all(run.bulletins); },
-       "Writing Msg #42 To J\xC3\xBCRGEN CITIZEN\n"},
+       "Birthday Bulletin Maker 1996\n"},
   };
   for (const Case& c : cases) {
     DryBoard dry, real;

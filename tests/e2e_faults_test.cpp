@@ -85,18 +85,24 @@ TEST_F(Faults, AFullDiskUnderAScratchFileIsReportedAndLeavesTheBaseWhole) {
   EXPECT_TRUE(std::filesystem::is_empty(run.bulletins));
 }
 
-TEST_F(Faults, AMissingBulletinDirectoryKeepsTheGreetingsAndStops) {
+// A fault that would stop the run after its greetings stops it before the
+// first of them, with the same words: the night is then made whole by the
+// next run, which finds nothing of it posted yet.
+TEST_F(Faults, AMissingBulletinDirectoryStopsTheRunBeforeItsFirstPost) {
   FaultBoard run;
   std::filesystem::remove(run.bulletins);
+  const auto control = ReadBytes(run.greetings / "MESSAGE.CTL");
   auto result = RunBinary(CANDELA_BINARY, run.Options());
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("candela: Path not found: " + run.bulletins.string() + "/BIRTHDAY"),
-            std::string::npos)
-      << result.err;
-  EXPECT_NE(result.out.find("Writing Msg #43 To JOHN CITIZEN"), std::string::npos);
-  ExpectEveryHeaderHasItsText(run.greetings);
+  EXPECT_EQ(result.err, "candela: Path not found: " + run.bulletins.string() + "/BIRTHDAY\n");
+  EXPECT_EQ(result.out.find("Writing Msg"), std::string::npos) << result.out;
+  EXPECT_EQ(ReadBytes(run.greetings / "MESSAGE.CTL"), control);
   // The scratch files stay behind for the sysop to look at.
   EXPECT_TRUE(std::filesystem::exists(run.board.program / "candela.rpt"));
+  std::filesystem::create_directory(run.bulletins);
+  result = RunBinary(CANDELA_BINARY, run.Options());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("Writing Msg #42 To JANE CITIZEN"), std::string::npos);
 }
 
 TEST_F(Faults, AReadOnlyProgramDirectory) {

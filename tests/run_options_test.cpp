@@ -22,6 +22,8 @@ std::string Describe(const Options& o) {
     text += "date=" + std::to_string(o.date->year) + "-" + std::to_string(o.date->month) + "-" +
             std::to_string(o.date->day) + " ";
   }
+  if (o.catchUpDays != 0) text += "catch-up=" + std::to_string(o.catchUpDays) + " ";
+  if (o.again) text += "again ";
   if (o.upcomingDays != 0) text += "upcoming=" + std::to_string(o.upcomingDays) + " ";
   text += "name=" + o.upcomingName;
   return text;
@@ -54,7 +56,9 @@ TEST(Options, GoodArgumentLists) {
       // A name may be shortened to a beginning that only one option has, as
       // getopt_long takes it; a name that is whole wins over a longer one.
       {{"--dry"}, "dry-run name=upcoming"},
-      {{"--da=2026-12-20", "--c"}, "check date=2026-12-20 name=upcoming"},
+      {{"--da=2026-12-20", "--ch"}, "check date=2026-12-20 name=upcoming"},
+      {{"--catch-up=7", "--again"}, "catch-up=7 again name=upcoming"},
+      {{"--cat", "31", "--ag"}, "catch-up=31 again name=upcoming"},
       {{"--dat", "2026-12-20"}, "date=2026-12-20 name=upcoming"},
       {{"--h", "--v"}, "help version name=upcoming"},
       {{"--upcoming=7"}, "upcoming=7 name=upcoming"},
@@ -107,6 +111,11 @@ TEST(Options, BadArgumentLists) {
       {{"--date=+026-12-20"}, "invalid date '+026-12-20' for --date"},
       {{"--date=2026-12-20 "}, "invalid date '2026-12-20 ' for --date"},
       {{"--upcoming=0"}, "invalid number of days '0' for --upcoming"},
+      {{"--catch-up=0"}, "invalid number of days '0' for --catch-up"},
+      {{"--catch-up=32"}, "invalid number of days '32' for --catch-up"},
+      {{"--catch-up"}, "option '--catch-up' requires an argument"},
+      {{"--again=yes"}, "option '--again' doesn't allow an argument"},
+      {{"--c"}, "option '--c' is ambiguous; possibilities: '--check' '--catch-up'"},
       {{"--upcoming=32"}, "invalid number of days '32' for --upcoming"},
       {{"--upcoming=-1"}, "invalid number of days '-1' for --upcoming"},
       {{"--upcoming=7d"}, "invalid number of days '7d' for --upcoming"},
@@ -130,7 +139,8 @@ TEST(Options, BadArgumentLists) {
        "option '--upc' is ambiguous; possibilities: '--upcoming' '--upcoming-name'"},
       {{"--d"}, "option '--d' is ambiguous; possibilities: '--dry-run' '--date'"},
       {{"--=x"},
-       "option '--=x' is ambiguous; possibilities: '--check' '--dry-run' '--date' '--upcoming' "
+       "option '--=x' is ambiguous; possibilities: '--check' '--dry-run' '--date' '--catch-up' "
+       "'--again' '--upcoming' "
        "'--upcoming-name' '--help' '--version'"},
       // An abbreviation's errors name the option in full.
       {{"--che=yes"}, "option '--check' doesn't allow an argument"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/calendar.h"
 #include "platform/cp437.h"
 
 namespace candela {
@@ -84,6 +85,39 @@ HeaderRecord DecodeHeaderRecord(const std::string& bytes) {
   decoded.nodeNumber = GetNumber(record, kNodeAt);
   decoded.flag = static_cast<unsigned char>(record[kFlagAt]);
   return decoded;
+}
+
+std::string HeaderKey(const std::string& sender, const std::string& recipient,
+                      const std::string& subject, const std::string& date) {
+  HeaderRecord record;
+  record.sender = sender;
+  record.recipient = recipient;
+  record.subject = subject;
+  record.date = date;
+  return HeaderKeyOf(EncodeHeaderRecord(record));
+}
+
+std::string HeaderKeyOf(const std::string& record) {
+  return record.substr(kSenderAt, kNetAt - kSenderAt);
+}
+
+bool HeaderDay(const std::string& record, const platform::CalendarDay& near,
+               platform::CalendarDay& day) {
+  const std::string date = record.substr(kDateAt, kDateWidth);
+  auto digit = [&date](std::size_t at) { return date[at] >= '0' && date[at] <= '9'; };
+  if (date.size() != kDateWidth || date[2] != '-' || date[5] != '-' ||
+      !(digit(0) || date[0] == ' ') || !digit(1) || !digit(3) || !digit(4) || !digit(6) ||
+      !digit(7))
+    return false;
+  auto number = [&date](std::size_t at) {
+    return (date[at] == ' ' ? 0 : date[at] - '0') * 10 + (date[at + 1] - '0');
+  };
+  const int twoDigits = number(6);
+  // Of the years that end in those two digits, the nearest.
+  int year = near.year - ((near.year % 100 - twoDigits + 100) % 100);
+  if (near.year - year > 50) year += 100;
+  day = platform::CalendarDay{year, number(0), number(3)};
+  return platform::IsRealDay(day);
 }
 
 std::string PostingTime(int hour, int minute) {

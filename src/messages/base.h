@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/time.h"
+
 namespace candela {
 
 inline constexpr int kHeaderRecordSize = 128;
@@ -34,6 +36,21 @@ std::string EncodeHeaderRecord(const HeaderRecord& record);
 // Reads a record's fields back; texts end at their first NUL. Missing bytes
 // of a short record read as zeros.
 HeaderRecord DecodeHeaderRecord(const std::string& bytes);
+
+// What tells two messages apart for a run that asks whether it posted one
+// already: the bytes of its header record's sender, recipient, subject and
+// date fields, as EncodeHeaderRecord writes them.
+std::string HeaderKey(const std::string& sender, const std::string& recipient,
+                      const std::string& subject, const std::string& date);
+// The same, read from a record.
+std::string HeaderKeyOf(const std::string& record);
+// Where the date field begins in a key.
+inline constexpr std::size_t kDateFieldInKey = 3 * kHeaderTextWidth;
+// The day a record's date field names ("MM-DD-YY", a blank for the month's
+// leading zero), its century the one that puts it nearest to near; false
+// when the field holds no date.
+bool HeaderDay(const std::string& record, const platform::CalendarDay& near,
+               platform::CalendarDay& day);
 
 // "hh:mm" of a time of day: hour 0 is written 24, a leading zero of the hour
 // as a blank (00:07 gives "24:07", 09:05 gives " 9:05").

@@ -5,7 +5,9 @@
 
 #include "files/errors.h"
 #include "files/file.h"
+#include "messages/area_state.h"
 #include "messages/base.h"
+#include "platform/calendar.h"
 #include "platform/time.h"
 
 namespace candela {
@@ -17,47 +19,12 @@ constexpr std::int64_t kKeepLockMs = 50;
 
 }  // namespace
 
-struct AreaState {
-  std::string controlPath;  // the DOS path, as first asked for
-  files::File control;      // its hostPath: what controlPath named when it was opened
-  bool locked = false;
-  std::int64_t lockedAtMs = 0;
-  // While locked (read only: since it was opened), the control file's
-  // length, and once read or written the highest number of its last records.
-  std::int64_t controlLength = 0;
-  bool lastNumberKnown = false;
-  int lastNumber = 0;
-
-  // The current text file, that of textFileNumber (0: none open).
-  int textFileNumber = 0;
-  files::File text;
-  // While locked: once the text file is checked under this lock, its length;
-  // once a text went into it under this lock, where the next one begins.
-  bool textChecked = false;
-  std::int64_t textLength = 0;
-  bool textPlaceKnown = false;
-  std::int64_t textAppendOffset = 0;
-
-  // Read only, as a repair will leave the area: the control file ends at
-  // viewLength, its bytes from viewOffset on being viewTail.
-  bool repairedView = false;
-  std::int64_t viewLength = 0;
-  std::int64_t viewOffset = 0;
-  std::string viewTail;
-};
-
 OpenArea::OpenArea() : state(std::make_unique<AreaState>()) {}
 OpenArea::~OpenArea() = default;
 OpenArea::OpenArea(OpenArea&&) noexcept = default;
 OpenArea& OpenArea::operator=(OpenArea&&) noexcept = default;
 
 namespace {
-
-std::string Read(const files::File& file, std::int64_t offset, std::size_t size) {
-  std::string bytes(size, '\0');
-  bytes.resize(files::ReadAt(file, offset, bytes.data(), bytes.size()));
-  return bytes;
-}
 
 // What was known under the lock is known no longer.
 void Forget(AreaState& s) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "messages/undo_record.h"
+#include "text/today.h"
 
 namespace candela {
 
@@ -101,6 +102,17 @@ void PutBack(OpenArea& area, const PostPlace& place, bool written, const std::st
 bool LockIsOld(const OpenArea& area);
 // Lets the area's lock go.
 void ReleaseLock(OpenArea& area) noexcept;
+
+// The messages standing in the area that were posted on one of days, read
+// back once from the end of the control file, as far as a header dated more
+// than 62 days before the earliest of them: a control file of 100,000
+// headers costs no more than one of 100. A message is known by HeaderKey:
+// the bytes of its sender, recipient, subject and date.
+void ReadBackDays(OpenArea& area, const std::vector<Today>& days);
+// The number of a message standing with this key and not taken before,
+// which it takes (two users of one name count as many times as such headers
+// stand); 0 when there is none.
+int TakePostedBefore(OpenArea& area, const std::string& key);
 
 // Read only: the area is numbered as a repair of this record will leave it,
 // its headers from the record's place on taken as gone.

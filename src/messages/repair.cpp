@@ -9,6 +9,7 @@
 #include "files/file.h"
 #include "messages/base.h"
 #include "messages/post_journal.h"
+#include "text/number_list.h"
 
 namespace candela {
 
@@ -151,16 +152,6 @@ RepairPlan DecideFor(const UndoRecord& record, const std::vector<std::string>& a
   return plan;
 }
 
-std::string NumberList(const std::vector<int>& numbers) {
-  std::string text;
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (i > 0) text += i + 1 == numbers.size() ? " and " : ", ";
-    text += '#';
-    text += std::to_string(numbers[i]);
-  }
-  return text;
-}
-
 std::string Said(const UndoRecord& record, const RepairPlan& plan) {
   const std::string where = files::ShownPath(plan.area.empty() ? record.area : plan.area) + " (" +
                             MessagesText(record.number, record.count) + ")";
@@ -174,7 +165,7 @@ std::string Said(const UndoRecord& record, const RepairPlan& plan) {
       std::string line = post + " was left as it is: " + plan.why;
       if (!plan.withoutText.empty()) {
         line += plan.withoutText.size() == 1 ? "; message " : "; messages ";
-        line += NumberList(plan.withoutText) +
+        line += NumberListText(plan.withoutText) +
                 (plan.withoutText.size() == 1 ? " there has no text" : " there have no text");
       }
       return line;

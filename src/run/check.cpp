@@ -21,6 +21,7 @@
 #include "run/candela.h"
 #include "run/config.h"
 #include "run/options.h"
+#include "run/places.h"
 #include "run/private_files.h"
 #include "run/upcoming_bulletin.h"
 #include "text/trim.h"
@@ -109,53 +110,6 @@ std::string CountUsers(const RunSettings& settings, UserCount& count) {
   }
   return found + ", " + Plural(static_cast<long>(count.birthdays), "birthday", "birthdays") +
          " today, " + Plural(static_cast<long>(count.greetings), "user", "users") + " to greet";
-}
-
-// An area that posts would go to: what a post needs of it, and room for the
-// numbers of today's posts, numbered as a run would number them.
-std::string CheckArea(OpenAreas& areas, const std::string& area, long postsToday,
-                      const std::string& kind) {
-  files::CheckWritable(ControlFilePath(area));
-  OpenArea& open = AreaOf(areas, area);
-  const int first = NextNumber(open);
-  int last = first;
-  for (long i = 0; i < postsToday; ++i) {
-    last = NextNumber(open);
-    Counted(open, last);
-  }
-  for (int number = first; number <= last; number += 10) {
-    files::CheckWritable(TextFilePath(area, TextFileName(number)));
-  }
-  files::CheckWritable(TextFilePath(area, TextFileName(last)));
-  std::string found = HostName(area) + ": ";
-  if (postsToday == 0)
-    return found + "next message #" + std::to_string(first) + ", no " + kind + " today";
-  if (postsToday == 1)
-    return found + "message #" + std::to_string(first) + " for 1 " + kind + " today";
-  return found + "messages #" + std::to_string(first) + " to #" + std::to_string(last) + " for " +
-         std::to_string(postsToday) + " " + kind + "s today";
-}
-
-std::string CheckBulletins(const BulletinNames& pair) {
-  for (const std::string& name : {pair.plain, pair.colour}) {
-    try {
-      // Each is made under a temporary name beside it, then renamed into place.
-      files::CheckWritable(name + ".~tmp");
-      if (files::IsDirectory(name)) files::ThrowFatal("Path/File access error", name);
-    } catch (files::FatalError& error) {
-      error.path = name;
-      throw;
-    }
-  }
-  return HostName(pair.plain) + " and " + HostName(pair.colour);
-}
-
-std::string CheckScratchFiles(const RunSettings& settings) {
-  for (const std::string& name : {kListingReportName, kBirthdayTableName}) {
-    files::CheckWritable(settings.programDir + "\\" + name, files::WriteRule::kReplaced);
-  }
-  return HostName(settings.programDir) + ": " + kListingReportName + " and " + kBirthdayTableName +
-         " can be made";
 }
 
 // What the next run makes of a record: the undo record a stopped run left,

@@ -14,12 +14,6 @@ void AnnounceDryRun() {
   platform::WritePlainOutput("Dry run: nothing is written\n");
 }
 
-void DryRunBulletins(const RunSettings& settings) {
-  if (files::IsDirectory(settings.bulletinDir)) return;
-  // The plain bulletin is the first file the run would make there.
-  files::ThrowFatal("Path not found", BulletinPairNames(settings, settings.bulletinName).plain);
-}
-
 void ShowBirthdayTable(const ScanOutput& output) {
   std::string text = "Birthdays today:\n";
   // As the listing carries them: a byte below 20h is "?".

@@ -8,9 +8,6 @@ namespace candela {
 
 // "Dry run: nothing is written", before everything else.
 void AnnounceDryRun();
-// Instead of the bulletins: the directory they would go to must be there, as
-// the run would find when it made them.
-void DryRunBulletins(const RunSettings& settings);
 // "Birthdays today:" and the birthday table, as the listing would carry it.
 void ShowBirthdayTable(const ScanOutput& output);
 // "Birthdays in the next N days:" and what the coming bulletin would hold

@@ -1,66 +1,227 @@
 #include "run/night.h"
 
+#include <span>
+
+#include "files/errors.h"
+#include "messages/base.h"
 #include "messages/posting.h"
 #include "messages/texts.h"
+#include "platform/calendar.h"
 #include "platform/signals.h"
 #include "platform/time.h"
+#include "run/bulletins.h"
+#include "run/places.h"
 #include "run/post_status.h"
+#include "run/upcoming_bulletin.h"
 #include "text/trim.h"
 
 namespace candela {
 
 namespace {
 
+const char* const kGreetingSubject = "Happy Birthday";
+const char* const kListingSubject = "Todays Birthday Listings";
+
+std::string ListingSender(const RunSettings& settings) {
+  return "CANDELA v" + settings.versionText;
+}
+
+MessageToPost Greeting(const RunSettings& settings, const std::string& body) {
+  MessageToPost greeting;
+  greeting.kind = MessageKind::kGreeting;
+  greeting.area = settings.greetingAreaDir;
+  greeting.sender = Trim(settings.sysopName);
+  greeting.subject = kGreetingSubject;
+  greeting.dateText = settings.today.messageDate;
+  greeting.weekdayCode = settings.today.weekdayCode;
+  greeting.body = body;
+  return greeting;
+}
+
+MessageToPost Listing(const RunSettings& settings, const std::vector<std::string>& tableLines) {
+  MessageToPost listing;
+  listing.kind = MessageKind::kListing;
+  listing.area = settings.listingAreaDir;
+  listing.recipient = Trim(settings.sysopName);
+  listing.sender = ListingSender(settings);
+  listing.subject = kListingSubject;
+  listing.dateText = settings.today.messageDate;
+  listing.weekdayCode = settings.today.weekdayCode;
+  listing.body = ListingBody(tableLines, settings.versionText, settings.today.date.year);
+  return listing;
+}
+
 // Posts the messages, as many at once as go (one at a time where the screen
 // pauses after each), and shows each one's status line.
-void PostAndShow(RunSettings& settings, OpenAreas& areas,
-                 const std::vector<MessageToPost>& messages) {
+void PostAndShow(OpenAreas& areas, const std::vector<MessageToPost>& messages, NightsDone& done) {
   const bool alone = platform::PausesWait();
   for (std::size_t at = 0; at < messages.size();) {
     const std::vector<Posted> posted =
         PostMessages(areas, std::span<const MessageToPost>(messages).subspan(at), alone);
     at += posted.size();
     std::vector<PostStatus> statuses;
-    for (const Posted& each : posted) statuses.push_back(PostStatus{each.number, each.recipient});
+    for (const Posted& each : posted) {
+      statuses.push_back(PostStatus{each.number, each.recipient});
+      done.posted.push_back(each.number);
+    }
     ShowPostStatuses(statuses);
-    settings.messageNumber = posted.back().number;
     platform::CheckSignal();
+  }
+}
+
+void ShowBefore(const std::vector<PostStatus>& statuses, NightsDone& done) {
+  ShowPostStatuses(statuses);
+  done.postedBefore += static_cast<int>(statuses.size());
+  platform::CheckSignal();
+}
+
+// The greetings of the night, in the scan's order: those posted before are
+// shown so, the others posted.
+void PostGreetings(const RunSettings& settings, OpenAreas& areas,
+                   const std::vector<std::string>& names, const NightPlan& plan, NightsDone& done) {
+  // The greetings differ only in their recipients and opening lines.
+  const MessageToPost greeting =
+      Greeting(settings, GreetingBody(settings.today.todayLong, settings.boardName,
+                                      settings.versionText, settings.today.date.year));
+  for (std::size_t at = 0; at < names.size();) {
+    std::size_t end = at;
+    if (plan.greetingBefore[at] != 0) {
+      std::vector<PostStatus> before;
+      for (; end < names.size() && plan.greetingBefore[end] != 0; ++end)
+        before.push_back(PostStatus{plan.greetingBefore[end], names[end], true});
+      ShowBefore(before, done);
+    } else {
+      std::vector<MessageToPost> messages;
+      for (; end < names.size() && plan.greetingBefore[end] == 0; ++end) {
+        messages.push_back(greeting);
+        messages.back().recipient = names[end];
+      }
+      PostAndShow(areas, messages, done);
+    }
+    at = end;
+  }
+}
+
+// Before the first write: every place the night writes, tested as the check
+// tests it, so that a fault that would stop it later stops it now.
+void CheckBeforeWriting(const RunSettings& settings, const NightPlan& plan, long greetings,
+                        const Options& options, bool coming) {
+  OpenAreas counted(true);
+  if (greetings > 0) CheckArea(counted, settings.greetingAreaDir, greetings, "greeting");
+  if (plan.listingDue && plan.listingBefore == 0)
+    CheckArea(counted, settings.listingAreaDir, 1, "listing");
+  if (!settings.bulletinDir.empty()) {
+    CheckBulletins(BulletinPairNames(settings, settings.bulletinName));
+    if (coming) CheckBulletins(ComingBulletinNames(settings, options.upcomingName));
+  }
+}
+
+// One night. Returns false when, catching up, it was passed over.
+void MakeNight(const RunSettings& settings, OpenAreas& areas, const Options& options,
+               const std::vector<Today>& nights, bool last, ScanOutput& output,
+               UpcomingScan* upcoming, NightsDone& done) {
+  output = ScanOutput{};
+  output.dryRun = options.dryRun;
+  output.upcoming = upcoming;
+  ScanBirthdays(ScanPlaces{settings.hostDir, settings.programDir}, settings.today,
+                settings.greetingFilter, output);
+  platform::CheckSignal();
+  const std::vector<std::string> noNames;
+  // With no greeting area there is nowhere to post: the bulletins still name the users.
+  const std::vector<std::string>& names =
+      settings.greetingAreaDir.empty() ? noNames : output.reportLines;
+  const NightPlan plan = PlanNight(settings, areas, names, nights, options.again);
+  if (options.catchUpDays > 0) {
+    const std::string& day = settings.today.todayShort;
+    // A night already made is passed over; so is one that has nothing to
+    // post, unless it is the last, whose bulletins are the board's.
+    if (plan.due > 0 && plan.found == plan.due) {
+      ShowStatusLine(day + ": posted before");
+      done.postedBefore += plan.found;
+      if (plan.listingBefore != 0) done.listing = plan.listingBefore;
+      return;
+    }
+    if (plan.due == 0 && !last) {
+      ShowStatusLine(day + ": nothing to post");
+      return;
+    }
+    ShowStatusLine(day);
+  }
+  long greetings = 0;
+  for (int before : plan.greetingBefore) greetings += before == 0 ? 1 : 0;
+  CheckBeforeWriting(settings, plan, greetings, options, upcoming != nullptr);
+  PostGreetings(settings, areas, names, plan, done);
+  if (!settings.bulletinDir.empty() && !options.dryRun) {
+    WriteBulletins(settings, output.reportLines);
+    if (upcoming != nullptr) WriteComingBulletins(settings, *upcoming, options.upcomingName);
+    done.bulletins = true;
+  }
+  platform::CheckSignal();
+  if (plan.listingDue) {
+    if (plan.listingBefore != 0) {
+      ShowBefore({PostStatus{plan.listingBefore, Trim(settings.sysopName), true}}, done);
+      done.listing = plan.listingBefore;
+    } else {
+      PostAndShow(areas, {Listing(settings, output.tableLines)}, done);
+      done.listing = done.posted.back();
+    }
   }
 }
 
 }  // namespace
 
-void PostGreetings(RunSettings& settings, OpenAreas& areas, const std::vector<std::string>& names) {
-  if (names.empty()) return;
-  const Today& today = settings.today;
-  MessageToPost greeting;
-  greeting.kind = MessageKind::kGreeting;
-  greeting.area = settings.greetingAreaDir;
-  greeting.sender = Trim(settings.sysopName);
-  greeting.subject = "Happy Birthday";
-  greeting.dateText = today.messageDate;
-  greeting.weekdayCode = today.weekdayCode;
-  // The greetings differ only in their recipients and opening lines.
-  greeting.body =
-      GreetingBody(today.todayLong, settings.boardName, settings.versionText, today.date.year);
-  std::vector<MessageToPost> messages(names.size(), greeting);
-  for (std::size_t i = 0; i < names.size(); ++i) messages[i].recipient = names[i];
-  PostAndShow(settings, areas, messages);
+std::vector<Today> NightsOf(const Options& options) {
+  const platform::CalendarDay last = RunDay(options);
+  std::vector<Today> nights;
+  for (int back = std::max(options.catchUpDays, 1) - 1; back >= 0; --back)
+    nights.push_back(TodayOf(platform::AddDays(last, -back)));
+  return nights;
 }
 
-void PostListing(RunSettings& settings, OpenAreas& areas,
-                 const std::vector<std::string>& tableLines) {
-  const Today& today = settings.today;
-  MessageToPost listing;
-  listing.kind = MessageKind::kListing;
-  listing.area = settings.listingAreaDir;
-  listing.recipient = Trim(settings.sysopName);
-  listing.sender = "CANDELA v" + settings.versionText;
-  listing.subject = "Todays Birthday Listings";
-  listing.dateText = today.messageDate;
-  listing.weekdayCode = today.weekdayCode;
-  listing.body = ListingBody(tableLines, settings.versionText, today.date.year);
-  PostAndShow(settings, areas, {listing});
+std::string GreetingKey(const RunSettings& settings, const std::string& name) {
+  return HeaderKey(Trim(settings.sysopName), name, kGreetingSubject, settings.today.messageDate);
+}
+
+std::string ListingKey(const RunSettings& settings) {
+  return HeaderKey(ListingSender(settings), Trim(settings.sysopName), kListingSubject,
+                   settings.today.messageDate);
+}
+
+NightPlan PlanNight(const RunSettings& settings, OpenAreas& areas,
+                    const std::vector<std::string>& names, const std::vector<Today>& nights,
+                    bool again) {
+  NightPlan plan;
+  plan.greetingBefore.assign(names.size(), 0);
+  plan.listingDue = !settings.listingAreaDir.empty();
+  plan.due = static_cast<int>(names.size()) + (plan.listingDue ? 1 : 0);
+  if (again) return plan;
+  if (!names.empty()) {
+    OpenArea& area = AreaOf(areas, settings.greetingAreaDir);
+    ReadBackDays(area, nights);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      plan.greetingBefore[i] = TakePostedBefore(area, GreetingKey(settings, names[i]));
+  }
+  if (plan.listingDue) {
+    OpenArea& area = AreaOf(areas, settings.listingAreaDir);
+    ReadBackDays(area, nights);
+    plan.listingBefore = TakePostedBefore(area, ListingKey(settings));
+  }
+  for (int before : plan.greetingBefore) plan.found += before != 0 ? 1 : 0;
+  plan.found += plan.listingBefore != 0 ? 1 : 0;
+  return plan;
+}
+
+NightsDone MakeNights(const RunSettings& settings, OpenAreas& areas, const Options& options,
+                      ScanOutput& output, UpcomingScan* upcoming) {
+  const std::vector<Today> nights = NightsOf(options);
+  NightsDone done;
+  for (std::size_t i = 0; i < nights.size(); ++i) {
+    const bool last = i + 1 == nights.size();
+    RunSettings night = settings;
+    night.today = nights[i];
+    MakeNight(night, areas, options, nights, last, output, last ? upcoming : nullptr, done);
+  }
+  return done;
 }
 
 }  // namespace candela

@@ -1,20 +1,61 @@
-// What a night posts after the scan: a greeting to every greeted user, then
-// (after the bulletins) the sysop's listing, each shown on the status line.
+// A night's work for one day: the greetings, the bulletins and the listing.
+// The message base is its record: what a night posted already is found
+// there and not posted again, so that a second run, a run after one that
+// stopped half-way, and a run from another PVKPATH post only what is missing.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "birthdays/scan.h"
+#include "birthdays/upcoming.h"
 #include "messages/open_area.h"
 #include "run/candela.h"
+#include "run/options.h"
 
 namespace candela {
 
-// Posts a greeting to each of names in the greeting area, in their order.
-void PostGreetings(RunSettings& settings, OpenAreas& areas, const std::vector<std::string>& names);
+// The nights a run makes, oldest first: the run's day, and with --catch-up=N
+// the N - 1 days before it too.
+std::vector<Today> NightsOf(const Options& options);
 
-// Posts the listing of the birthday table's lines to the sysop.
-void PostListing(RunSettings& settings, OpenAreas& areas,
-                 const std::vector<std::string>& tableLines);
+// What the message base holds already of a night's messages.
+struct NightPlan {
+  // For each user to greet, in the scan's order: the number of the greeting
+  // found posted before, or 0 when it is to be posted.
+  std::vector<int> greetingBefore;
+  bool listingDue = false;
+  int listingBefore = 0;  // the listing found posted before, or 0
+  int due = 0;            // the messages the night posts
+  int found = 0;          // of them, found posted before
+};
+
+// Finds what is posted already of the night of settings.today: the users of
+// names in the greeting area, the listing in the listing area (each area
+// read back once for all nights when it first has something due). With
+// again, nothing counts as posted.
+NightPlan PlanNight(const RunSettings& settings, OpenAreas& areas,
+                    const std::vector<std::string>& names, const std::vector<Today>& nights,
+                    bool again);
+
+// The message keys of the night's greeting to name and of its listing.
+std::string GreetingKey(const RunSettings& settings, const std::string& name);
+std::string ListingKey(const RunSettings& settings);
+
+// What the nights of a run did.
+struct NightsDone {
+  std::vector<int> posted;  // the messages posted now, in order
+  int postedBefore = 0;     // the messages found posted before
+  int listing = 0;          // the number of the night's listing, posted now or before
+  bool bulletins = false;   // a bulletin pair was written
+};
+
+// The run's nights, each as --date makes it: the scan, the checks before
+// the first write, the greetings, the bulletins, the listing. With
+// --catch-up a night found wholly done is passed over with one line. output
+// holds the last night's scan; upcoming, when given, is noted with it and
+// its bulletins written beside the last night's.
+NightsDone MakeNights(const RunSettings& settings, OpenAreas& areas, const Options& options,
+                      ScanOutput& output, UpcomingScan* upcoming);
 
 }  // namespace candela

@@ -15,11 +15,22 @@ namespace {
 constexpr int kFirstOptionYear = 1980;
 constexpr int kLastOptionYear = 2099;
 constexpr int kMostUpcomingDays = 31;
+constexpr int kMostCatchUpDays = 31;
 
 // Each option has a row in the table and a case in Apply, in the order
 // --help lists them (getopt_long names the possibilities of an ambiguous
 // abbreviation in the table's order).
-enum class Option { kHelp, kVersion, kCheck, kDryRun, kDate, kUpcoming, kUpcomingName };
+enum class Option {
+  kHelp,
+  kVersion,
+  kCheck,
+  kDryRun,
+  kDate,
+  kCatchUp,
+  kAgain,
+  kUpcoming,
+  kUpcomingName
+};
 
 struct OptionName {
   const char* name;
@@ -31,6 +42,8 @@ constexpr OptionName kOptionNames[] = {
     {"check", Option::kCheck, false},
     {"dry-run", Option::kDryRun, false},
     {"date", Option::kDate, true},
+    {"catch-up", Option::kCatchUp, true},
+    {"again", Option::kAgain, false},
     {"upcoming", Option::kUpcoming, true},
     {"upcoming-name", Option::kUpcomingName, true},
     {"help", Option::kHelp, false},
@@ -56,11 +69,11 @@ bool ParseDate(const std::string& text, OptionDate& date) {
   return platform::IsRealDay(platform::CalendarDay{date.year, date.month, date.day});
 }
 
-// 1 to 31, digits only.
-bool ParseUpcomingDays(const std::string& text, int& days) {
+// 1 to most, digits only.
+bool ParseDays(const std::string& text, int most, int& days) {
   if (!AllDigits(text) || text.size() > 4) return false;
   days = std::stoi(text);
-  return days >= 1 && days <= kMostUpcomingDays;
+  return days >= 1 && days <= most;
 }
 
 // A plain DOS file name without its extension: 1 to 8 printable ASCII
@@ -102,8 +115,16 @@ std::string Apply(Option option, const std::string& value, Options& options) {
       options.date = date;
       break;
     }
+    case Option::kCatchUp:
+      if (!ParseDays(value, kMostCatchUpDays, options.catchUpDays)) {
+        return "invalid number of days " + Quoted(value) + " for --catch-up: give 1 to 31";
+      }
+      break;
+    case Option::kAgain:
+      options.again = true;
+      break;
     case Option::kUpcoming:
-      if (!ParseUpcomingDays(value, options.upcomingDays)) {
+      if (!ParseDays(value, kMostUpcomingDays, options.upcomingDays)) {
         return "invalid number of days " + Quoted(value) + " for --upcoming: give 1 to 31";
       }
       break;

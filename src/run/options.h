@@ -22,6 +22,8 @@ struct Options {
   std::optional<OptionDate> date;         // --date=YYYY-MM-DD
   int upcomingDays = 0;                   // --upcoming=N, 0 when not asked for
   std::string upcomingName = "upcoming";  // --upcoming-name=NAME
+  bool again = false;                     // --again: post what the message base holds already
+  int catchUpDays = 0;                    // --catch-up=N: the nights of the last N days, 0: today's
 };
 
 // What parsing gives: the options, or the reason they are not usable

@@ -31,11 +31,23 @@ std::string PostStatusText(const PostStatus& status) {
          std::to_string(status.number) + " To " + status.recipient;
 }
 
-void PrintPostStatus(const PostStatus& status) {
+namespace {
+
+void PrintStatusText(const std::string& text) {
   const int attr = toolkit::MakeAttr(8, 7);
   toolkit::PrintAt(kRow, kClearedFrom, std::string(kClearedWidth, ' '), attr);
-  const std::string text = PostStatusText(status);
   toolkit::PrintAt(kRow, StatusColumn(text), text, attr);
+}
+
+}  // namespace
+
+void PrintPostStatus(const PostStatus& status) {
+  PrintStatusText(PostStatusText(status));
+}
+
+void ShowStatusLine(const std::string& text) {
+  PrintStatusText(text);
+  toolkit::DelayMs(600);
 }
 
 void ShowPostStatuses(const std::vector<PostStatus>& statuses) {

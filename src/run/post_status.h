@@ -22,6 +22,10 @@ std::string PostStatusText(const PostStatus& status);
 // The status line alone, with no pause.
 void PrintPostStatus(const PostStatus& status);
 
+// Another line of the run on the status line, shown and read (a night of a
+// catch-up: "24/12/26: posted before").
+void ShowStatusLine(const std::string& text);
+
 // The status lines of posts made one after another: each is shown and read
 // (the pause), as a post of its own would be. Where no pause waits they go
 // to the log in one write, and on the screen a line that the next one

@@ -103,10 +103,6 @@ void StatusScreen(const RunSettings& settings) {
   toolkit::PrintAt(18, CentredColumn(40, credit), credit, settings.statusAttr);
 }
 
-ScanPlaces ScanPlacesOf(const RunSettings& settings) {
-  return ScanPlaces{settings.hostDir, settings.programDir};
-}
-
 void DeleteScratchFile(const RunSettings& settings, const std::string& name) {
   std::string path = settings.programDir + "\\" + name;
   files::DeleteFile(path);  // a missing one is no error, and takes no look first
@@ -166,24 +162,11 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
   }
   UpcomingScan upcoming;
   const bool coming = StartComingDays(settings, options, upcoming);
-  if (coming) output.upcoming = &upcoming;
   StatusScreen(settings);
   platform::CheckSignal();
-  ScanBirthdays(ScanPlacesOf(settings), settings.today, settings.greetingFilter, output);
-  platform::CheckSignal();
-  // With no greeting area there is nowhere to post: the bulletins still name the users.
-  if (!settings.greetingAreaDir.empty()) PostGreetings(settings, areas, output.reportLines);
-  platform::CheckSignal();
-  if (!settings.bulletinDir.empty()) {
-    if (output.dryRun) {
-      DryRunBulletins(settings);
-    } else {
-      WriteBulletins(settings, output.reportLines);
-      if (coming) WriteComingBulletins(settings, upcoming, options.upcomingName);
-    }
-  }
-  platform::CheckSignal();
-  if (!settings.listingAreaDir.empty()) PostListing(settings, areas, output.tableLines);
+  const NightsDone done =
+      MakeNights(settings, areas, options, output, coming ? &upcoming : nullptr);
+  if (!done.posted.empty()) settings.messageNumber = done.posted.back();
   if (!output.dryRun) {
     // The scratch files go before the message files are made durable, so
     // that the sync has none of their blocks to write.

@@ -1,0 +1,64 @@
+#include "run/places.h"
+
+#include "birthdays/scan.h"
+#include "files/dos_path.h"
+#include "files/file.h"
+#include "files/write_test.h"
+#include "messages/base.h"
+
+namespace candela {
+
+namespace {
+
+// A path as the host has it, letter case found.
+std::string HostName(const std::string& dosPath) {
+  return files::HostPath(dosPath);
+}
+
+}  // namespace
+
+std::string CheckArea(OpenAreas& areas, const std::string& area, long posts,
+                      const std::string& kind) {
+  files::CheckWritable(ControlFilePath(area));
+  OpenArea& open = AreaOf(areas, area);
+  const int first = NextNumber(open);
+  int last = first;
+  for (long i = 0; i < posts; ++i) {
+    last = NextNumber(open);
+    Counted(open, last);
+  }
+  for (int number = first; number <= last; number += 10) {
+    files::CheckWritable(TextFilePath(area, TextFileName(number)));
+  }
+  files::CheckWritable(TextFilePath(area, TextFileName(last)));
+  std::string found = HostName(area) + ": ";
+  if (posts == 0)
+    return found + "next message #" + std::to_string(first) + ", no " + kind + " today";
+  if (posts == 1) return found + "message #" + std::to_string(first) + " for 1 " + kind + " today";
+  return found + "messages #" + std::to_string(first) + " to #" + std::to_string(last) + " for " +
+         std::to_string(posts) + " " + kind + "s today";
+}
+
+std::string CheckBulletins(const BulletinNames& pair) {
+  for (const std::string& name : {pair.plain, pair.colour}) {
+    try {
+      // Each is made under a temporary name beside it, then renamed into place.
+      files::CheckWritable(name + ".~tmp");
+      if (files::IsDirectory(name)) files::ThrowFatal("Path/File access error", name);
+    } catch (files::FatalError& error) {
+      error.path = name;
+      throw;
+    }
+  }
+  return HostName(pair.plain) + " and " + HostName(pair.colour);
+}
+
+std::string CheckScratchFiles(const RunSettings& settings) {
+  for (const std::string& name : {kListingReportName, kBirthdayTableName}) {
+    files::CheckWritable(settings.programDir + "\\" + name, files::WriteRule::kReplaced);
+  }
+  return HostName(settings.programDir) + ": " + kListingReportName + " and " + kBirthdayTableName +
+         " can be made";
+}
+
+}  // namespace candela

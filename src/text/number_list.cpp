@@ -1,0 +1,32 @@
+#include "text/number_list.h"
+
+#include <algorithm>
+
+namespace candela {
+
+std::string NumberListText(std::vector<int> numbers) {
+  std::sort(numbers.begin(), numbers.end());
+  std::vector<std::string> parts;
+  for (std::size_t i = 0; i < numbers.size();) {
+    std::size_t j = i;
+    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+    std::string part = "#";
+    part += std::to_string(numbers[i]);
+    if (j >= i + 2) {
+      part += " to #";
+      part += std::to_string(numbers[j]);
+      i = j + 1;
+    } else {
+      ++i;
+    }
+    parts.push_back(part);
+  }
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
+    text += parts[i];
+  }
+  return text;
+}
+
+}  // namespace candela
