@@ -66,6 +66,7 @@ TEST_F(Checks, AGoodBoard) {
                 "Bulletins: " + dir + "/bulletins/BIRTHDAY and " + dir +
                 "/bulletins/BIRTHDAY.cbs\n" + "Scratch files: " + dir +
                 "/candela: candela.rpt and msg2sys.lst can be made\n" +
+                "Today 15/03/96: nothing posted yet; a run posts greeting #42 and listing #8\n" +
                 "Result: a run would complete\n");
   EXPECT_EQ(TreeSnapshot(run.board.dir.path), before);
 

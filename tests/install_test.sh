@@ -101,7 +101,7 @@ done
 echo "== the systemd units name the installed binary and environment file"
 service="$(cat "$prefix/lib/systemd/system/candela.service")"
 has_line "$service" "Type=oneshot" candela.service
-has_line "$service" "ExecStart=$prefix/bin/candela" candela.service
+has_line "$service" "ExecStart=$prefix/bin/candela --catch-up=7" candela.service
 has_line "$service" "EnvironmentFile=$prefix/etc/default/candela" candela.service
 for key in NoNewPrivileges=yes ProtectSystem=strict ProtectHome=yes PrivateTmp=yes; do
   has_line "$service" "$key" candela.service
@@ -172,10 +172,13 @@ else
   nobodys_board "$work/board"
   control_before="$(stat -c %s "$work/board/msgs/general/MESSAGE.CTL")"
   status=0
-  sandboxed "$work/board" "$bounding" "${tracer[@]}" "$(unit_value ExecStart)" \
+  # shellcheck disable=SC2046 # the unit's command line, split as systemd splits it
+  sandboxed "$work/board" "$bounding" "${tracer[@]}" $(unit_value ExecStart) \
     >"$work/sandboxed.out" 2>"$work/sandboxed.err" || status=$?
   [ "$status" -eq 0 ] || fail "the sandboxed run: exit $status: $(cat "$work/sandboxed.err")"
-  [ "$(grep -c '^Writing Msg #' "$work/sandboxed.out")" -eq 4 ] ||
+  # Today's three greetings and its listing, and the listings of the nights
+  # before it that --catch-up=7 makes.
+  [ "$(grep -c '^Writing Msg #' "$work/sandboxed.out")" -ge 4 ] ||
     fail "the sandboxed run did not post three greetings and the listing: $(cat "$work/sandboxed.out")"
   [ "$(stat -c %s "$work/board/msgs/general/MESSAGE.CTL")" -gt "$control_before" ] ||
     fail "the sandboxed run posted nothing into the greeting area"
@@ -184,7 +187,8 @@ else
   # Without CAP_DAC_OVERRIDE the same run cannot write nobody's files.
   nobodys_board "$work/board2"
   status=0
-  sandboxed "$work/board2" "${bounding/,+dac_override/}" "$(unit_value ExecStart)" \
+  # shellcheck disable=SC2046
+  sandboxed "$work/board2" "${bounding/,+dac_override/}" $(unit_value ExecStart) \
     >/dev/null 2>"$work/denied.err" || status=$?
   [ "$status" -eq 1 ] && grep -q '^candela: Permission denied: ' "$work/denied.err" ||
     fail "the run without CAP_DAC_OVERRIDE: exit $status: $(cat "$work/denied.err")"
@@ -255,7 +259,7 @@ else
 fi
 dpkg-deb -x "$deb" "$work/root"
 packaged="$(cat "$work/root/usr/lib/systemd/system/candela.service")"
-has_line "$packaged" "ExecStart=/usr/bin/candela" "packaged candela.service"
+has_line "$packaged" "ExecStart=/usr/bin/candela --catch-up=7" "packaged candela.service"
 has_line "$packaged" "EnvironmentFile=/etc/default/candela" "packaged candela.service"
 
 echo "== the packaged binary is the one built, stripped, and runs"
@@ -367,7 +371,7 @@ if [ -f "$archive" ]; then
   [ "$("$unpacked/bin/candela" --help)" = "$("$build/candela" --help)" ] ||
     fail "the archive's binary is not this program"
   units="$(cat "$unpacked/lib/systemd/system/candela.service")"
-  has_line "$units" "ExecStart=/usr/local/bin/candela" "the archive's candela.service"
+  has_line "$units" "ExecStart=/usr/local/bin/candela --catch-up=7" "the archive's candela.service"
   has_line "$units" "EnvironmentFile=/usr/local/etc/default/candela" "the archive's candela.service"
   cmp -s "$unpacked/share/doc/candela/copyright" "$prefix/share/doc/candela/copyright" ||
     fail "the archive's copyright"

@@ -19,6 +19,7 @@
 #include "platform/plain_text.h"
 #include "platform/time.h"
 #include "run/candela.h"
+#include "run/check_days.h"
 #include "run/config.h"
 #include "run/options.h"
 #include "run/places.h"
@@ -248,19 +249,31 @@ int RunCheck(const Options& options) {
         SeeStoppedPostAsRepaired(posts, settings.programDir, ConfiguredAreas(settings));
       } catch (const files::FatalError&) {
       }
+      // What a run would post, once what stands already is passed over; if
+      // that cannot be told, the lines below say why.
+      long greetingsToPost = usersCounted ? static_cast<long>(users.greetings) : 0;
+      long listingsToPost = 1;
+      try {
+        if (usersCounted) {
+          const NightsToPost toPost = CountToPost(settings, options);
+          greetingsToPost = toPost.greetings;
+          listingsToPost = toPost.listings;
+        }
+      } catch (const files::FatalError&) {
+      }
       if (settings.greetingAreaDir.empty()) {
         check.Line("Greeting area", "none (candela.cfg line 2 is empty): no greeting is posted");
       } else {
-        long greetings = usersCounted ? static_cast<long>(users.greetings) : 0;
         check.Try("Greeting area", [&] {
-          return CheckArea(posts, settings.greetingAreaDir, greetings, "greeting");
+          return CheckArea(posts, settings.greetingAreaDir, greetingsToPost, "greeting");
         });
       }
       if (settings.listingAreaDir.empty()) {
         check.Line("Listing area", "none (candela.cfg line 1 is empty): no listing is posted");
       } else {
-        check.Try("Listing area",
-                  [&] { return CheckArea(posts, settings.listingAreaDir, 1, "listing"); });
+        check.Try("Listing area", [&] {
+          return CheckArea(posts, settings.listingAreaDir, listingsToPost, "listing");
+        });
       }
       if (settings.bulletinDir.empty()) {
         check.Line("Bulletins", "none (candela.cfg line 3 is empty): no bulletin is written");
@@ -286,6 +299,19 @@ int RunCheck(const Options& options) {
     } catch (const files::FatalError& error) {
       ++check.problems;
       check.Line("Undo record", error.words + ": " + HostName(error.path));
+    }
+    // What is posted of each night already, and what a run would post:
+    // worth telling once nothing above stops a run.
+    if (configured && check.problems == 0) {
+      try {
+        for (const std::string& line : NightLines(settings, options)) {
+          const std::size_t colon = line.find(": ");
+          check.Line(line.substr(0, colon), line.substr(colon + 2));
+        }
+      } catch (const files::FatalError& error) {
+        ++check.problems;
+        check.Line("Nights", error.words + ": " + HostName(error.path));
+      }
     }
   }
   if (check.problems == 0) {

@@ -1,0 +1,103 @@
+#include "run/check_days.h"
+
+#include "birthdays/scan.h"
+#include "messages/open_area.h"
+#include "messages/repair.h"
+#include "run/config.h"
+#include "run/night.h"
+#include "text/number_list.h"
+
+namespace candela {
+
+namespace {
+
+// A night as a run would find it.
+struct Outlook {
+  RunSettings night;
+  std::vector<std::string> names;  // the users to greet
+  NightPlan plan;
+};
+
+std::vector<Outlook> OutlooksOf(const RunSettings& settings, const Options& options) {
+  OpenAreas areas(true);
+  SeeStoppedPostAsRepaired(areas, settings.programDir, ConfiguredAreas(settings));
+  const std::vector<Today> nights = NightsOf(options);
+  std::vector<Outlook> outlooks;
+  for (const Today& day : nights) {
+    Outlook outlook{settings, {}, {}};
+    outlook.night.today = day;
+    ScanOutput output;
+    output.dryRun = true;
+    ScanBirthdays(ScanPlaces{settings.hostDir, settings.programDir}, day, settings.greetingFilter,
+                  output);
+    if (!settings.greetingAreaDir.empty()) outlook.names = output.reportLines;
+    outlook.plan = PlanNight(outlook.night, areas, outlook.names, nights, options.again);
+    outlooks.push_back(std::move(outlook));
+  }
+  return outlooks;
+}
+
+// "greetings #13 to #15 and listing #4", or "" for nothing.
+std::string Messages(const std::vector<int>& greetings, int listing) {
+  std::string text;
+  if (!greetings.empty())
+    text = (greetings.size() == 1 ? "greeting " : "greetings ") + NumberListText(greetings);
+  if (listing != 0) {
+    // "greetings #42 and #44, and listing #8"
+    if (!text.empty()) text += text.find(" and ") == std::string::npos ? " and " : ", and ";
+    text += "listing #" + std::to_string(listing);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> NightLines(const RunSettings& settings, const Options& options) {
+  const std::vector<Outlook> outlooks = OutlooksOf(settings, options);
+  // The numbers the new posts would get, night by night.
+  OpenAreas counted(true);
+  SeeStoppedPostAsRepaired(counted, settings.programDir, ConfiguredAreas(settings));
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < outlooks.size(); ++i) {
+    const Outlook& outlook = outlooks[i];
+    std::vector<int> before, after;
+    for (int number : outlook.plan.greetingBefore) {
+      if (number != 0) {
+        before.push_back(number);
+      } else {
+        OpenArea& area = AreaOf(counted, settings.greetingAreaDir);
+        after.push_back(NextNumber(area));
+        Counted(area, after.back());
+      }
+    }
+    int listingAfter = 0;
+    if (outlook.plan.listingDue && outlook.plan.listingBefore == 0) {
+      OpenArea& area = AreaOf(counted, settings.listingAreaDir);
+      listingAfter = NextNumber(area);
+      Counted(area, listingAfter);
+    }
+    std::string line =
+        (i + 1 == outlooks.size() ? "Today " : "") + outlook.night.today.todayShort + ": ";
+    const std::string found = Messages(before, outlook.plan.listingBefore);
+    const std::string posts = Messages(after, listingAfter);
+    if (outlook.plan.due == 0) {
+      line += "nothing to post";
+    } else {
+      line += (found.empty() ? "nothing posted yet" : found + " posted") + "; a run posts " +
+              (posts.empty() ? "nothing new" : posts);
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+NightsToPost CountToPost(const RunSettings& settings, const Options& options) {
+  NightsToPost count;
+  for (const Outlook& outlook : OutlooksOf(settings, options)) {
+    for (int number : outlook.plan.greetingBefore) count.greetings += number == 0 ? 1 : 0;
+    if (outlook.plan.listingDue && outlook.plan.listingBefore == 0) ++count.listings;
+  }
+  return count;
+}
+
+}  // namespace candela
