@@ -112,8 +112,14 @@ TEST_F(Tmux, StatusScreenClockAndClosingScreen) {
   EXPECT_EQ(first[8].substr(32, 15), U" CANDELA v1.04ß");
   EXPECT_EQ(first[17].substr(25, 28), U"Birthday Bulletin Maker 1996");
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-  auto second = Capture();
+  // The clock moves on: waited for, not slept for, as a busy machine may be slow.
+  auto second = first;
+  for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       second[8].substr(51, 10) == first[8].substr(51, 10) &&
+       std::chrono::steady_clock::now() < deadline;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    second = Capture();
+  }
   // A second later only the clock has changed, besides the scan's own rows 13 and 16.
   for (int row = 1; row <= 25; ++row) {
     if (row == 13 || row == 16 || row == 9) continue;
@@ -134,7 +140,11 @@ TEST_F(Tmux, StatusScreenClockAndClosingScreen) {
   EXPECT_EQ(At(closing, 18, 58), U'╝');
   EXPECT_EQ(closing[11].substr(27, 23), U"Birthday Bulletin Maker");
 
-  WaitFor("EXIT=0");
+  // The sysop's screen is back, and a line says what the run did.
+  auto back = WaitFor("EXIT=0");
+  EXPECT_EQ(Narrow(back[0]).substr(0, 79),
+            "candela: greetings #42 to #51 posted; listing #8 posted; no bulletin written" +
+                std::string(3, ' '));
   EXPECT_EQ(Tm("display -p -t run '#{cursor_flag}'"), "1\n");
 }
 

@@ -28,8 +28,10 @@ struct Terminal {
   bool taken = false;  // under the screen's lock
   bool haveTermios = false;
   termios savedTermios{};
-  // Start-up error lines, shown again once the sysop's screen is back.
+  // Lines shown once the sysop's screen is back: start-up errors and what
+  // went to standard error meanwhile, and the run's summary.
   std::string laterErrors;
+  std::string laterOutput;
   // Keeps what goes to the terminal in one piece. Taken after the screen's
   // lock, never before it.
   std::mutex output;
@@ -97,9 +99,10 @@ void Beep() {
   WriteAll(STDOUT_FILENO, "\a");
 }
 
-void ShowAfterTerminal(const std::string& utf8Line) {
+void ShowAfterTerminal(const std::string& utf8Line, bool onOutput) {
+  if (TheControls().mode != ConsoleMode::kTerminal) return;
   std::lock_guard hold(TheScreen().lock);
-  TheTerminal().laterErrors += utf8Line + "\n";
+  (onOutput ? TheTerminal().laterOutput : TheTerminal().laterErrors) += utf8Line + "\n";
 }
 
 TerminalGuard::TerminalGuard() {
@@ -141,6 +144,8 @@ void RestoreTerminal() {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &t.savedTermios);
     t.haveTermios = false;
   }
+  WriteAll(STDOUT_FILENO, t.laterOutput);
+  t.laterOutput.clear();
   WriteAll(STDERR_FILENO, t.laterErrors);
   t.laterErrors.clear();
 }

@@ -17,8 +17,9 @@ void Present();
 // One BEL to the terminal; nothing in headless mode.
 void Beep();
 
-// A line for standard error once the sysop's own screen is back.
-void ShowAfterTerminal(const std::string& utf8Line);
+// A line for standard error (or standard output) once the sysop's own screen
+// is back; nothing outside terminal mode.
+void ShowAfterTerminal(const std::string& utf8Line, bool onOutput = false);
 
 // Takes the terminal over while alive (alternate screen, no echo, cursor as
 // the screen says) and gives it back, colours reset and cursor shown, on

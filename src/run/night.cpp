@@ -13,6 +13,7 @@
 #include "run/places.h"
 #include "run/post_status.h"
 #include "run/upcoming_bulletin.h"
+#include "text/number_list.h"
 #include "text/trim.h"
 
 namespace candela {
@@ -53,7 +54,8 @@ MessageToPost Listing(const RunSettings& settings, const std::vector<std::string
 
 // Posts the messages, as many at once as go (one at a time where the screen
 // pauses after each), and shows each one's status line.
-void PostAndShow(OpenAreas& areas, const std::vector<MessageToPost>& messages, NightsDone& done) {
+void PostAndShow(OpenAreas& areas, const std::vector<MessageToPost>& messages,
+                 std::vector<int>& done) {
   const bool alone = platform::PausesWait();
   for (std::size_t at = 0; at < messages.size();) {
     const std::vector<Posted> posted =
@@ -62,16 +64,16 @@ void PostAndShow(OpenAreas& areas, const std::vector<MessageToPost>& messages, N
     std::vector<PostStatus> statuses;
     for (const Posted& each : posted) {
       statuses.push_back(PostStatus{each.number, each.recipient});
-      done.posted.push_back(each.number);
+      done.push_back(each.number);
     }
     ShowPostStatuses(statuses);
     platform::CheckSignal();
   }
 }
 
-void ShowBefore(const std::vector<PostStatus>& statuses, NightsDone& done) {
+void ShowBefore(const std::vector<PostStatus>& statuses, std::vector<int>& done) {
   ShowPostStatuses(statuses);
-  done.postedBefore += static_cast<int>(statuses.size());
+  for (const PostStatus& status : statuses) done.push_back(status.number);
   platform::CheckSignal();
 }
 
@@ -89,14 +91,14 @@ void PostGreetings(const RunSettings& settings, OpenAreas& areas,
       std::vector<PostStatus> before;
       for (; end < names.size() && plan.greetingBefore[end] != 0; ++end)
         before.push_back(PostStatus{plan.greetingBefore[end], names[end], true});
-      ShowBefore(before, done);
+      ShowBefore(before, done.greetingsBefore);
     } else {
       std::vector<MessageToPost> messages;
       for (; end < names.size() && plan.greetingBefore[end] == 0; ++end) {
         messages.push_back(greeting);
         messages.back().recipient = names[end];
       }
-      PostAndShow(areas, messages, done);
+      PostAndShow(areas, messages, done.greetings);
     }
     at = end;
   }
@@ -137,8 +139,8 @@ void MakeNight(const RunSettings& settings, OpenAreas& areas, const Options& opt
     // post, unless it is the last, whose bulletins are the board's.
     if (plan.due > 0 && plan.found == plan.due) {
       ShowStatusLine(day + ": posted before");
-      done.postedBefore += plan.found;
-      if (plan.listingBefore != 0) done.listing = plan.listingBefore;
+      for (int number : plan.greetingBefore) done.greetingsBefore.push_back(number);
+      if (plan.listingBefore != 0) done.listingsBefore.push_back(plan.listingBefore);
       return;
     }
     if (plan.due == 0 && !last) {
@@ -159,11 +161,10 @@ void MakeNight(const RunSettings& settings, OpenAreas& areas, const Options& opt
   platform::CheckSignal();
   if (plan.listingDue) {
     if (plan.listingBefore != 0) {
-      ShowBefore({PostStatus{plan.listingBefore, Trim(settings.sysopName), true}}, done);
-      done.listing = plan.listingBefore;
+      ShowBefore({PostStatus{plan.listingBefore, Trim(settings.sysopName), true}},
+                 done.listingsBefore);
     } else {
-      PostAndShow(areas, {Listing(settings, output.tableLines)}, done);
-      done.listing = done.posted.back();
+      PostAndShow(areas, {Listing(settings, output.tableLines)}, done.listings);
     }
   }
 }
@@ -209,6 +210,31 @@ NightPlan PlanNight(const RunSettings& settings, OpenAreas& areas,
   for (int before : plan.greetingBefore) plan.found += before != 0 ? 1 : 0;
   plan.found += plan.listingBefore != 0 ? 1 : 0;
   return plan;
+}
+
+int NightsDone::LastPosted() const {
+  if (!listings.empty()) return listings.back();
+  return greetings.empty() ? 0 : greetings.back();
+}
+
+std::string SummaryLine(const NightsDone& done) {
+  auto kind = [](const char* one, const char* many, const std::vector<int>& numbers) {
+    return std::string(numbers.size() == 1 ? one : many) + " " + NumberListText(numbers);
+  };
+  std::vector<std::string> parts;
+  if (!done.greetings.empty())
+    parts.push_back(kind("greeting", "greetings", done.greetings) + " posted");
+  if (!done.greetingsBefore.empty())
+    parts.push_back(kind("greeting", "greetings", done.greetingsBefore) + " posted before");
+  if (!done.listings.empty())
+    parts.push_back(kind("listing", "listings", done.listings) + " posted");
+  if (!done.listingsBefore.empty())
+    parts.push_back(kind("listing", "listings", done.listingsBefore) + " posted before");
+  if (parts.empty()) parts.push_back("nothing posted");
+  parts.push_back(done.bulletins ? "bulletins written" : "no bulletin written");
+  std::string line;
+  for (const std::string& part : parts) line += (line.empty() ? "" : "; ") + part;
+  return line;
 }
 
 NightsDone MakeNights(const RunSettings& settings, OpenAreas& areas, const Options& options,

@@ -42,13 +42,21 @@ NightPlan PlanNight(const RunSettings& settings, OpenAreas& areas,
 std::string GreetingKey(const RunSettings& settings, const std::string& name);
 std::string ListingKey(const RunSettings& settings);
 
-// What the nights of a run did.
+// What the nights of a run did, kind by kind: the numbers of the messages
+// posted now and of those found posted before.
 struct NightsDone {
-  std::vector<int> posted;  // the messages posted now, in order
-  int postedBefore = 0;     // the messages found posted before
-  int listing = 0;          // the number of the night's listing, posted now or before
-  bool bulletins = false;   // a bulletin pair was written
+  std::vector<int> greetings, greetingsBefore;
+  std::vector<int> listings, listingsBefore;
+  bool bulletins = false;  // a bulletin pair was written
+
+  // The number of the message last posted now, 0 when none was.
+  int LastPosted() const;
 };
+
+// What a run did, as one plain line for the sysop once a terminal run has
+// given the screen back: "greetings #13 to #15 posted; listing #4 posted;
+// bulletins written".
+std::string SummaryLine(const NightsDone& done);
 
 // The run's nights, each as --date makes it: the scan, the checks before
 // the first write, the greetings, the bulletins, the listing. With

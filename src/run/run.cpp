@@ -166,7 +166,7 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
   platform::CheckSignal();
   const NightsDone done =
       MakeNights(settings, areas, options, output, coming ? &upcoming : nullptr);
-  if (!done.posted.empty()) settings.messageNumber = done.posted.back();
+  settings.messageNumber = done.LastPosted();
   if (!output.dryRun) {
     // The scratch files go before the message files are made durable, so
     // that the sync has none of their blocks to write.
@@ -176,6 +176,8 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
   }
   toolkit::ClockOnOff(0);
   ClosingSequence(settings);
+  // Once the screen is given back nothing of it stays: a line says what was done.
+  platform::ShowAfterTerminal("candela: " + SummaryLine(done), true);
   if (output.dryRun) ShowBirthdayTable(output);
   if (output.dryRun && coming) ShowComingBirthdays(upcoming);
   return 0;
