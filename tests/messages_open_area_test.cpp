@@ -49,7 +49,8 @@ candela::MessageToPost Greeting(const std::string& area, const std::string& reci
       "Happy Birthday",
       "12-21-94",
       '\x04',
-      candela::GreetingBody("Wednesday, 21st December 1994", "The Board", "1.04\xE1", 1994)};
+      candela::MessageBody(
+          candela::GreetingBody("Wednesday, 21st December 1994", "The Board", "1.04\xE1", 1994))};
 }
 
 struct Areas {

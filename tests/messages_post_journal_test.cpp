@@ -367,7 +367,7 @@ TEST(PostJournal, AWholePostLeavesNoRecord) {
                                         "Happy Birthday",
                                         "12-21-94",
                                         '\x04',
-                                        "A greeting\r\n"};
+                                        candela::MessageBody("A greeting\r\n")};
   candela::OpenAreas areas;
   candela::PostMessages(areas, {&greeting, 1}, true);
   // The record is spoilt, not given back: no record is left to put back.

@@ -33,8 +33,8 @@ constexpr int kPostsEach = 200;
       "Happy Birthday",
       "12-21-94",
       '\x04',
-      candela::GreetingBody("Wednesday, 21st December 1994", std::string("Board ") + letter,
-                            "1.04\xE1", 1994)};
+      candela::MessageBody(candela::GreetingBody(
+          "Wednesday, 21st December 1994", std::string("Board ") + letter, "1.04\xE1", 1994))};
   try {
     // One at a time, each a post of its own, as a run in a terminal posts.
     candela::OpenAreas areas;

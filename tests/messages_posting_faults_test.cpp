@@ -46,9 +46,10 @@ std::string PostInChild(const std::string& area, Kind kind, rlim_t fileSizeLimit
           greeting ? "Happy Birthday" : "Todays Birthday Listings",
           "12-21-94",
           '\x04',
-          greeting ? candela::GreetingBody("Wednesday, 21st December 1994", "The Board",
-                                           candela::kVersionText, 1994)
-                   : candela::ListingBody({"  Jane Citizen"}, candela::kVersionText, 1994)};
+          candela::MessageBody(
+              greeting ? candela::GreetingBody("Wednesday, 21st December 1994", "The Board",
+                                               candela::kVersionText, 1994)
+                       : candela::ListingBody({"  Jane Citizen"}, candela::kVersionText, 1994))};
       candela::OpenAreas areas;
       candela::PostMessages(areas, {&message, 1}, true);
     } catch (const files::FatalError& error) {

@@ -120,7 +120,8 @@ candela::MessageToPost Greeting(const Board& board, const std::string& area,
       "Happy Birthday",
       dateText,
       weekday,
-      candela::GreetingBody(board.todayLong, board.boardName, candela::kVersionText, 1994)};
+      candela::MessageBody(
+          candela::GreetingBody(board.todayLong, board.boardName, candela::kVersionText, 1994))};
 }
 
 candela::Posted Greet(Board& board, const std::string& area, const std::string& recipient,
@@ -130,10 +131,10 @@ candela::Posted Greet(Board& board, const std::string& area, const std::string& 
 
 candela::Posted List(Board& board, const std::string& area, const std::string& dateText,
                      char weekday, const std::vector<std::string>& table) {
-  return board.Post(
-      candela::MessageToPost{candela::MessageKind::kListing, area, "Sam Sysop", "CANDELA v1.04\xE1",
-                             "Todays Birthday Listings", dateText, weekday,
-                             candela::ListingBody(table, candela::kVersionText, 1994)});
+  return board.Post(candela::MessageToPost{
+      candela::MessageKind::kListing, area, "Sam Sysop", "CANDELA v1.04\xE1",
+      "Todays Birthday Listings", dateText, weekday,
+      candela::MessageBody(candela::ListingBody(table, candela::kVersionText, 1994))});
 }
 
 // Three records, the last number 41, and message 41's text ended by a Ctrl-Z.
@@ -319,8 +320,8 @@ std::vector<candela::MessageToPost> Greetings(const fs::path& area, int count) {
         candela::MessageKind::kGreeting, area.string(),
         "USER " + std::to_string(i) + (i % 3 == 1 ? std::string(20 + i % 7, 'X') : ""), "Sam Sysop",
         "Happy Birthday", "12-21-94", '\x04',
-        candela::GreetingBody("Wednesday, 21st December 1994", "The Board", candela::kVersionText,
-                              1994)});
+        candela::MessageBody(candela::GreetingBody("Wednesday, 21st December 1994", "The Board",
+                                                   candela::kVersionText, 1994))});
   }
   return messages;
 }

@@ -30,6 +30,9 @@ struct AreaState {
   // While locked: once the text file is checked under this lock, its length;
   // once a text went into it under this lock, where the next one begins.
   bool textChecked = false;
+  // The text directory found to be there (read only: since the area was
+  // opened; else under this lock).
+  bool textDirSeen = false;
   std::int64_t textLength = 0;
   bool textPlaceKnown = false;
   std::int64_t textAppendOffset = 0;

@@ -29,6 +29,7 @@ namespace {
 // What was known under the lock is known no longer.
 void Forget(AreaState& s) {
   s.locked = false;
+  s.textDirSeen = false;
   s.lastNumberKnown = false;
   s.textChecked = false;
   s.textPlaceKnown = false;
@@ -141,8 +142,11 @@ std::string LastRecords(const AreaState& s) {
 int Number(OpenArea& area) {
   AreaState& s = *area.state;
   // A text file still in its place shows that the text directory is there.
-  if (!CheckText(s) && !files::IsDirectory(TextDirPath(area.dir)))
-    files::ThrowFatal("Path not found", TextDirPath(area.dir));
+  if (!s.textDirSeen && !CheckText(s)) {
+    if (!files::IsDirectory(TextDirPath(area.dir)))
+      files::ThrowFatal("Path not found", TextDirPath(area.dir));
+    s.textDirSeen = !s.locked;
+  }
   if (!s.lastNumberKnown) {
     const int after = NumberAfter(LastRecords(s));
     if (after == 0) files::ThrowFatal("Bad record number", s.controlPath);

@@ -63,9 +63,9 @@ std::size_t PostOnce(OpenArea& area, std::span<const MessageToPost> messages, bo
           AddMessageHeader(post, message.recipient, message.sender, message.subject,
                            message.dateText, "", message.weekdayCode, '\x01');
       if (message.kind == MessageKind::kGreeting) {
-        WriteGreetingMessage(post, added, message.body);
+        WriteGreetingMessage(post, added, *message.body);
       } else {
-        WriteListingMessage(post, added, message.body);
+        WriteListingMessage(post, added, *message.body);
       }
       ++taken;
     } while (!alone && taken < messages.size() && messages[taken].area == messages[0].area &&

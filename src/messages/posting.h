@@ -26,6 +26,7 @@
 // only take the numbers they would get.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,9 +47,15 @@ struct MessageToPost {
   std::string subject;
   std::string dateText;  // " 3-05-96"
   char weekdayCode = 1;  // 1 = Sunday ... 7 = Saturday
-  // All of its text after the opening line (texts.h).
-  std::string body;
+  // All of its text after the opening line (texts.h): shared, as a night's
+  // greetings have one body.
+  std::shared_ptr<const std::string> body;
 };
+
+// A body for messages.
+inline std::shared_ptr<const std::string> MessageBody(std::string text) {
+  return std::make_shared<const std::string>(std::move(text));
+}
 
 // What was posted: the message's number and its recipient as given.
 struct Posted {

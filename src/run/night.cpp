@@ -27,7 +27,7 @@ std::string ListingSender(const RunSettings& settings) {
   return "CANDELA v" + settings.versionText;
 }
 
-MessageToPost Greeting(const RunSettings& settings, const std::string& body) {
+MessageToPost Greeting(const RunSettings& settings, std::string body) {
   MessageToPost greeting;
   greeting.kind = MessageKind::kGreeting;
   greeting.area = settings.greetingAreaDir;
@@ -35,7 +35,7 @@ MessageToPost Greeting(const RunSettings& settings, const std::string& body) {
   greeting.subject = kGreetingSubject;
   greeting.dateText = settings.today.messageDate;
   greeting.weekdayCode = settings.today.weekdayCode;
-  greeting.body = body;
+  greeting.body = MessageBody(std::move(body));
   return greeting;
 }
 
@@ -48,7 +48,8 @@ MessageToPost Listing(const RunSettings& settings, const std::vector<std::string
   listing.subject = kListingSubject;
   listing.dateText = settings.today.messageDate;
   listing.weekdayCode = settings.today.weekdayCode;
-  listing.body = ListingBody(tableLines, settings.versionText, settings.today.date.year);
+  listing.body =
+      MessageBody(ListingBody(tableLines, settings.versionText, settings.today.date.year));
   return listing;
 }
 
