@@ -58,6 +58,17 @@ class Board:
                         ignore=lambda _, names: [n for n in names if OTHER_NAME.fullmatch(n)])
         self.plan = None
 
+    def settle(self, candela):
+        """Makes the board's night once: from then on it is put back as that
+        run left it, a night already made."""
+        self.restore()
+        subprocess.run([candela], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, check=True)
+        shutil.rmtree(self.pristine)
+        shutil.copytree(self.msgs, self.pristine, symlinks=True,
+                        ignore=lambda _, names: [n for n in names if OTHER_NAME.fullmatch(n)])
+        self.summary += " Its night made once already."
+
     def restore(self):
         # What the run made goes, and what it wrote comes back as it was.
         for here, _, files in os.walk(self.msgs):
@@ -338,8 +349,13 @@ def main():
     crowded = Board(maker, args.work, "crowded", 40001, greeted=20000, other_names=100000)
     plain = Board(maker, args.work, "plain", 40001, greeted=20000)
 
-    def headless(board):
-        return lambda: run_once([candela], board.env, prepare=board.restore)
+    # Board 2 once more, its night made already: the run finds every message
+    # posted and posts nothing.
+    done = Board(maker, args.work, "done", 200000)
+    done.settle(candela)
+
+    def headless(board, *options):
+        return lambda: run_once([candela, *options], board.env, prepare=board.restore)
 
     def cat(board):
         return lambda: run_once(["cat", board.user_file])
@@ -349,21 +365,26 @@ def main():
                                 prepare=board.restore)
 
     boards = [("board 1", small, 2.5), ("board 2", big, 3.0), ("board 3", few, 1.6)]
+    floor_targets = {small: None, big: 1.3, few: 1.2, done: 1.2}
     traced = shutil.which("strace") is not None
-    for name, board, _ in boards:
+    for name, board, _ in boards + [("board 6", done, 0)]:
         if traced:
             board.plan = Plan(candela, floor, board, args.work, name.replace(" ", ""))
     pairs = {board: side_by_side(args.runs, headless(board), cat(board))
-             for _, board, _ in boards}
+             for _, board, _ in boards + [("board 6", done, 0)]}
     floors = {board: side_by_side(args.runs, headless(board), at_floor(board))
-              for _, board, _ in boards if board.plan}
+              for _, board, _ in boards + [("board 6", done, 0)] if board.plan}
+    # What reading back the night's headers costs: the same night with
+    # --again, which reads nothing back.
+    read_back = side_by_side(args.runs, headless(big), headless(big, "--again"))
     names = side_by_side(args.runs, headless(crowded), headless(plain))
 
     out = []
     out.append(f"CANDELA benchmark: {os.cpu_count()} cores, {args.runs} rounds of each comparison")
-    for name, board, _ in boards + [("board 4", crowded, 0), ("board 5", plain, 0)]:
+    for name, board, _ in boards + [("board 4", crowded, 0), ("board 5", plain, 0),
+                                    ("board 6", done, 0)]:
         out.append(f"  {name}: {board.summary}")
-    for name, board, _ in boards:
+    for name, board, _ in boards + [("board 6", done, 0)]:
         if board.plan:
             out.append(f"  {name}, floor: {board.plan.summary()}")
     out.append("")
@@ -383,15 +404,25 @@ def main():
     out.append("  And against the floor, side by side (bench_floor: the user file read as cat reads")
     out.append("  it, and the bytes the run left written with one write to each file it wrote, its")
     out.append("  bulletins replaced and its file systems synced as it does):")
-    out.append("                                   candela    floor   ratio (spread)")
-    for name, board, _ in boards:
+    out.append("                                   candela    floor   ratio (spread)         target")
+    for name, board, _ in boards + [("board 6", done, 0)]:
         if board not in floors:
             out.append(f"  {name}: skipped (the plan needs strace)")
             continue
         pair = floors[board]
+        target = floor_targets[board]
         out.append(f"  {name}, {board.records:>7} users, {board.greeted:>4} greeted:"
                    f" {pair.ms(pair.first):6.1f} ms {pair.ms(pair.second):6.1f} ms"
-                   f"   {pair.ratio():4.2f} x ({pair.spread()})")
+                   f"   {pair.ratio():4.2f} x ({pair.spread()})"
+                   + (f"   {target} x: {verdict(pair.ratio(), target)}" if target else ""))
+    out.append("  (board 6: board 2 with its night made already: every message found posted)")
+    pair = pairs[done]
+    out.append(f"  board 6 against cat: {pair.ms(pair.first):.1f} ms against"
+               f" {pair.ms(pair.second):.1f} ms, {pair.ratio():4.2f} x ({pair.spread()});"
+               f" board 3, a scan with 5 greetings: {pairs[few].ratio():4.2f} x")
+    out.append(f"  Reading the night's headers back, board 2 against board 2 with --again:"
+               f" {read_back.ratio():4.2f} x ({read_back.spread()})"
+               f"   1.05 x: {verdict(read_back.ratio(), 1.05)}")
     out.append("")
 
     rss = {board: max(r.maxrss_kib for r in pairs[board].first) for _, board, _ in boards}

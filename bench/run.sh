@@ -7,7 +7,9 @@
 #        it, and the bytes the run left written with one write to each file,
 #        from a plan that one run traced by strace gives): 2,000 users with
 #        about 10 greetings, 200,000 users with about 1,000, and 200,000 users
-#        with a handful;
+#        with a handful; and 200,000 users whose night was made already
+#        (every message found posted), with the cost of reading the night's
+#        headers back (the 1,000-greeting night against the same with --again);
 #   4.   the peak memory of those runs, from 2,000 to 200,000 users;
 #   5.   terminal mode (under script(1)) against headless, 200,000 users with
 #        a handful of greetings, both under libfaketime so that the pauses

@@ -4,9 +4,9 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "files/file.h"
 #include "messages/open_area.h"
@@ -44,10 +44,10 @@ struct AreaState {
   std::int64_t viewOffset = 0;
   std::string viewTail;
 
-  // The messages of the days read back, by their header keys, each key's
-  // numbers in the order posted.
+  // The messages of the days read back, by their header keys: each key's
+  // numbers from the last posted to the first, as they were read.
   bool readBack = false;
-  std::map<std::string, std::deque<int>> standing;
+  std::unordered_map<std::string, std::vector<int>> standing;
 };
 
 // Up to size bytes of a file at offset: fewer at its end.

@@ -89,21 +89,28 @@ HeaderRecord DecodeHeaderRecord(const std::string& bytes) {
 
 std::string HeaderKey(const std::string& sender, const std::string& recipient,
                       const std::string& subject, const std::string& date) {
-  HeaderRecord record;
-  record.sender = sender;
-  record.recipient = recipient;
-  record.subject = subject;
-  record.date = date;
-  return HeaderKeyOf(EncodeHeaderRecord(record));
+  // The fields from the sender's on, as EncodeHeaderRecord lays them.
+  std::string key(kNetAt - kSenderAt, '\0');
+  PutOutsideText(key, kSenderAt - kSenderAt, kHeaderTextWidth, sender);
+  PutOutsideText(key, kRecipientAt - kSenderAt, kHeaderTextWidth, recipient);
+  PutOutsideText(key, kSubjectAt - kSenderAt, kHeaderTextWidth, subject);
+  PutText(key, kDateAt - kSenderAt, kDateWidth, date);
+  return key;
 }
 
-std::string HeaderKeyOf(const std::string& record) {
+std::string_view HeaderKeyOf(std::string_view record) {
   return record.substr(kSenderAt, kNetAt - kSenderAt);
 }
 
-bool HeaderDay(const std::string& record, const platform::CalendarDay& near,
+int HeaderNumber(std::string_view record) {
+  const auto low = static_cast<unsigned char>(record[kNumberAt]);
+  const auto high = static_cast<unsigned char>(record[kNumberAt + 1]);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
+}
+
+bool HeaderDay(std::string_view record, const platform::CalendarDay& near,
                platform::CalendarDay& day) {
-  const std::string date = record.substr(kDateAt, kDateWidth);
+  const std::string_view date = record.substr(kDateAt, kDateWidth);
   auto digit = [&date](std::size_t at) { return date[at] >= '0' && date[at] <= '9'; };
   if (date.size() != kDateWidth || date[2] != '-' || date[5] != '-' ||
       !(digit(0) || date[0] == ' ') || !digit(1) || !digit(3) || !digit(4) || !digit(6) ||

@@ -42,14 +42,16 @@ HeaderRecord DecodeHeaderRecord(const std::string& bytes);
 // date fields, as EncodeHeaderRecord writes them.
 std::string HeaderKey(const std::string& sender, const std::string& recipient,
                       const std::string& subject, const std::string& date);
-// The same, read from a record.
-std::string HeaderKeyOf(const std::string& record);
+// The same, read from a record's bytes.
+std::string_view HeaderKeyOf(std::string_view record);
+// The message number of a record's bytes.
+int HeaderNumber(std::string_view record);
 // Where the date field begins in a key.
 inline constexpr std::size_t kDateFieldInKey = 3 * kHeaderTextWidth;
 // The day a record's date field names ("MM-DD-YY", a blank for the month's
 // leading zero), its century the one that puts it nearest to near; false
 // when the field holds no date.
-bool HeaderDay(const std::string& record, const platform::CalendarDay& near,
+bool HeaderDay(std::string_view record, const platform::CalendarDay& near,
                platform::CalendarDay& day);
 
 // "hh:mm" of a time of day: hour 0 is written 24, a leading zero of the hour

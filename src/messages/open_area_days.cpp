@@ -1,7 +1,8 @@
 // The headers of the days a run posts for, read back once from the end of an
 // area's control file: what a night posted already.
 #include <algorithm>
-#include <set>
+#include <string_view>
+#include <vector>
 
 #include "messages/area_state.h"
 #include "messages/base.h"
@@ -23,11 +24,11 @@ void ReadBackDays(OpenArea& area, const std::vector<Today>& days) {
   if (s.readBack || days.empty()) return;
   s.readBack = true;
   // The date fields of the days, as a header holds them.
-  std::set<std::string> dates;
+  std::vector<std::string> dates;
   long earliest = platform::DayNumber(days.front().date);
   for (const Today& day : days) {
     earliest = std::min(earliest, platform::DayNumber(day.date));
-    dates.insert(HeaderKey("", "", "", day.messageDate).substr(kDateFieldInKey));
+    dates.push_back(HeaderKey("", "", "", day.messageDate).substr(kDateFieldInKey));
   }
   const platform::CalendarDay near = days.front().date;
   // The records as they stand, or as a repair will leave them.
@@ -40,11 +41,12 @@ void ReadBackDays(OpenArea& area, const std::vector<Today>& days) {
                  static_cast<std::size_t>((end - from) * kHeaderRecordSize));
     block.resize(static_cast<std::size_t>((end - from) * kHeaderRecordSize), '\0');
     for (std::int64_t r = end - from - 1; r >= 0; --r) {
-      const std::string record =
-          block.substr(static_cast<std::size_t>(r) * kHeaderRecordSize, kHeaderRecordSize);
-      const std::string key = HeaderKeyOf(record);
-      if (dates.count(key.substr(kDateFieldInKey)) > 0) {
-        s.standing[key].push_front(DecodeHeaderRecord(record).number);
+      const std::string_view record = std::string_view(block).substr(
+          static_cast<std::size_t>(r) * kHeaderRecordSize, kHeaderRecordSize);
+      const std::string_view key = HeaderKeyOf(record);
+      const std::string_view date = key.substr(kDateFieldInKey);
+      if (std::find(dates.begin(), dates.end(), date) != dates.end()) {
+        s.standing[std::string(key)].push_back(HeaderNumber(record));
         continue;
       }
       platform::CalendarDay day;
@@ -58,8 +60,9 @@ void ReadBackDays(OpenArea& area, const std::vector<Today>& days) {
 int TakePostedBefore(OpenArea& area, const std::string& key) {
   auto found = area.state->standing.find(key);
   if (found == area.state->standing.end() || found->second.empty()) return 0;
-  const int number = found->second.front();
-  found->second.pop_front();
+  // The first posted first.
+  const int number = found->second.back();
+  found->second.pop_back();
   return number;
 }
 
