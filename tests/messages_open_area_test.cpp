@@ -13,6 +13,7 @@
 
 #include "files/errors.h"
 #include "files/file.h"
+#include "messages/base.h"
 #include "messages/open_area.h"
 #include "messages/posting.h"
 #include "messages/texts.h"
@@ -225,3 +226,61 @@ TEST(OpenArea, PostersTakingTurnsFindWhatTheOtherAddedUnderEachFreshLock) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Posted(int number, const std::string& recipient, const std::string& date) {
+  candela::HeaderRecord record;
+  record.number = number;
+  record.sender = "Sam Sysop";
+  record.recipient = recipient;
+  record.subject = "Happy Birthday";
+  record.date = date;
+  return candela::EncodeHeaderRecord(record);
+}
+
+std::string Key(const std::string& recipient, const std::string& date) {
+  return candela::HeaderKey("Sam Sysop", recipient, "Happy Birthday", date);
+}
+
+}  // namespace
+
+// The headers of a night, read back from the end of the control file: each
+// as many times as it stands, and none beyond a header dated more than 62
+// days before the night.
+TEST(OpenArea, TheNightsHeadersAreReadBackFromTheEnd) {
+  testing_support::PinMoment(1996, 3, 15);
+  testing_support::TempDir root;
+  fs::create_directories(root / "AREA" / "GTMSGS");
+  const std::vector<std::string> records = {
+      Posted(1, "ANN", " 3-15-96"),         // behind the old header: never read
+      Posted(2, "OLD", " 1-12-96"),         // 63 days before: the reading ends here
+      Posted(3, "BOB", " 1-13-96"),         // 62 days before: read, another day
+      Posted(4, "JANE", " 3-15-96"),        //
+      Posted(5, "NOT A DATE", "xx-yy-zz"),  // no day: the reading goes on
+      Posted(6, "JANE", " 3-15-96"),        // two users of one name
+      Posted(7, "JANE", " 3-14-96"),        // the day before
+      Posted(8, "CAT", " 3-15-96"),
+  };
+  std::string control;
+  for (const std::string& record : records) control += record;
+  WriteBytes(root / "AREA" / "MESSAGE.CTL", control);
+  for (const bool repaired : {false, true}) {
+    SCOPED_TRACE(repaired ? "seen as repaired" : "as it stands");
+    candela::OpenAreas areas(true);
+    candela::OpenArea& area = candela::AreaOf(areas, (root / "AREA").string());
+    if (repaired) {
+      // A stopped post of message 8: the repair takes it out.
+      candela::UndoRecord record;
+      record.controlLength = record.recordOffset = 7 * 128;
+      candela::SeeAsRepaired(area, record);
+    }
+    candela::ReadBackDays(area, {candela::TodayOf({1996, 3, 15})});
+    EXPECT_EQ(candela::TakePostedBefore(area, Key("JANE", " 3-15-96")), 4);
+    EXPECT_EQ(candela::TakePostedBefore(area, Key("JANE", " 3-15-96")), 6);
+    EXPECT_EQ(candela::TakePostedBefore(area, Key("JANE", " 3-15-96")), 0);
+    EXPECT_EQ(candela::TakePostedBefore(area, Key("JANE", " 3-14-96")), 0) << "not a night read";
+    EXPECT_EQ(candela::TakePostedBefore(area, Key("CAT", " 3-15-96")), repaired ? 0 : 8);
+    EXPECT_EQ(candela::TakePostedBefore(area, Key("ANN", " 3-15-96")), 0) << "beyond the end";
+  }
+}
