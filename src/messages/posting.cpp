@@ -31,22 +31,6 @@ bool EndsInText(const std::string& texts) {
   return !texts.empty() && texts.back() != '\x1A' && texts.back() != '\0';
 }
 
-// Puts the area back; true when it is as it was (and the journal's record
-// is cleared), false when it could not be (the record then stays for the
-// next run).
-bool PutBackAndTell(Transaction& post) noexcept {
-  if (post.area == nullptr) return true;
-  OpenArea& area = *post.area;
-  post.area = nullptr;
-  try {
-    PutBack(area, post.place, post.written, post.headers, post.texts);
-    JournalPostDone();
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 // One transaction from the first message on: as many as fit it (alone: the
 // first only). Returns how many were posted, appended to posted. A write
 // that fails puts the area back and posts them one by one, so that those
@@ -73,7 +57,7 @@ std::size_t PostOnce(OpenArea& area, std::span<const MessageToPost> messages, bo
     Commit(post, keep);
   } catch (...) {
     const bool written = post.written;
-    const bool putBack = PutBackAndTell(post);
+    const bool putBack = RollBack(post);
     if (!written || !putBack || taken <= 1) throw;
     // One by one: the first one's error, if it meets one, is the run's.
     std::size_t done = 0;
@@ -153,8 +137,17 @@ void Commit(Transaction& post, bool keep) {
               keep && EndsInText(post.texts));
 }
 
-void RollBack(Transaction& post) noexcept {
-  PutBackAndTell(post);
+bool RollBack(Transaction& post) noexcept {
+  if (post.area == nullptr) return true;
+  OpenArea& area = *post.area;
+  post.area = nullptr;
+  try {
+    PutBack(area, post.place, post.written, post.headers, post.texts);
+    JournalPostDone();
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 std::vector<Posted> PostMessages(OpenAreas& areas, std::span<const MessageToPost> messages,

@@ -95,8 +95,10 @@ void WriteGreetingMessage(Transaction& post, const NewMessage& message, const st
 void WriteListingMessage(Transaction& post, const NewMessage& message, const std::string& body);
 // Writes it all; keep: the lock may stay for a post that follows at once.
 void Commit(Transaction& post, bool keep);
-// Puts the area back; safe to call when nothing was begun or all is committed.
-void RollBack(Transaction& post) noexcept;
+// Puts the area back; safe to call when nothing was begun or all is
+// committed. False when it could not be put back: the journal's record then
+// stays for the next run.
+bool RollBack(Transaction& post) noexcept;
 
 // Posts messages from the first on, as many as go at once (alone: only the
 // first), and returns them; at least one, else it throws the error that

@@ -238,8 +238,4 @@ bool KeptAside(const RepairPlan& plan) {
          (plan.kind == RepairKind::kChangedSince && !plan.withoutText.empty());
 }
 
-std::string RepairLine(const UndoRecord& record, const RepairPlan& plan) {
-  return Said(record, plan);
-}
-
 }  // namespace candela

@@ -40,9 +40,6 @@ RepairPlan PlanRepair(const UndoRecord& record, const std::vector<std::string>& 
 std::string Repair(const UndoRecord& record, const std::vector<std::string>& areas,
                    RepairPlan& plan);
 
-// The line that says what the plan does (or, for --check, would do).
-std::string RepairLine(const UndoRecord& record, const RepairPlan& plan);
-
 // Read only (a dry run, the check): when programDir's journal holds a post
 // that the next run takes out again (in one of areas), its area is numbered
 // as that leaves it.
