@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "binary_runner.h"
@@ -66,6 +68,29 @@ class Tmux : public ::testing::Test {
     ADD_FAILURE() << "the screen never showed " << text << ":\n" << Tm("capture-pane -p -t run");
     return Rows("");
   }
+
+  // Runs command in a pane of cols x rows once the pane's output is being
+  // kept in a file, and waits until that output holds text; returns it all,
+  // as the pane got it, escape sequences and all.
+  std::string RunAndKeep(const std::string& command, int cols, int rows, const std::string& text,
+                         int seconds = 30) {
+    const std::string raw = keptDir.str() + "/pane" + std::to_string(++panes);
+    Tm("new-session -d -s run -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
+       " \"read go; " + command + "\"");
+    Tm("pipe-pane -t run -o 'cat >" + raw + "'");
+    Tm("send-keys -t run Enter");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::string kept;
+    while (std::chrono::steady_clock::now() < deadline) {
+      kept = testing_support::ReadBytes(raw);
+      if (kept.find(text) != std::string::npos) return kept;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "the pane never got " << text << ":\n" << kept;
+    return kept;
+  }
+  testing_support::TempDir keptDir;
+  int panes = 0;
 
   void SetUp() override {
     if (Shell("command -v tmux").empty()) GTEST_SKIP() << "tmux is not installed";
@@ -146,6 +171,62 @@ TEST_F(Tmux, StatusScreenClockAndClosingScreen) {
             "candela: greetings #42 to #51 posted; listing #8 posted; no bulletin written" +
                 std::string(3, ' '));
   EXPECT_EQ(Tm("display -p -t run '#{cursor_flag}'"), "1\n");
+}
+
+// A terminal smaller than the screen is written to as a log: the lines of a
+// headless run, and one line on standard error that says why; no escape
+// sequence at all. One of 80 x 25 shows the status screen.
+TEST_F(Tmux, ATerminalSmallerThanTheScreenGetsThePlainLines) {
+  const struct {
+    int cols, rows;
+    bool drawn;
+  } cases[] = {{60, 20, false}, {40, 12, false}, {79, 25, false}, {80, 24, false}, {80, 25, true}};
+  // The same board for every run, and one for the headless run to compare.
+  auto board = [] {
+    auto made = std::make_unique<TestBoard>();
+    auto area = made->MakeArea("greetings", 41);
+    made->WriteHostFiles("The Test Board", "Sam Sysop");
+    made->WriteConfig("", area.string(), "", "", "ALL");
+    made->WriteUsers({{"ANN ONE", "19960310", "Perth", "20", "19700315"}});
+    return made;
+  };
+  auto command = [](const TestBoard& on) {
+    return "env -i PATH=/usr/bin:/bin LANG=C.UTF-8 TERM=screen-256color"
+           " ASAN_OPTIONS=verify_asan_link_order=0 GTPATH=" +
+           on.host.string() + " PVKPATH=" + on.program.string() +
+           " " CANDELA_BINARY " --date=1996-03-15; echo EXIT=$?; sleep 60";
+  };
+  auto headless = board();
+  testing_support::RunOptions options;
+  options.env = {"GTPATH=" + headless->host.string(), "PVKPATH=" + headless->program.string()};
+  options.arguments = {"--date=1996-03-15"};
+  const testing_support::RunResult plain = testing_support::RunBinary(CANDELA_BINARY, options);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_NE(plain.out.find("Writing Msg #42 To ANN ONE\n"), std::string::npos) << plain.out;
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+    auto on = board();
+    std::string pane = RunAndKeep(command(*on), c.cols, c.rows, "EXIT=0");
+    std::erase(pane, '\r');
+    const std::string reason = "candela: the terminal is " + std::to_string(c.cols) + " x " +
+                               std::to_string(c.rows) +
+                               "; the status screen needs 80 x 25: plain lines instead\n";
+    if (c.drawn) {
+      EXPECT_NE(pane.find("\x1b[?1049h"), std::string::npos);  // the status screen
+      EXPECT_EQ(pane.find("candela: "), std::string::npos) << pane;
+    } else {
+      EXPECT_EQ(pane.find('\x1b'), std::string::npos) << pane;
+      EXPECT_EQ(pane, "\n" + reason + plain.out + "EXIT=0\n");
+      // And on the screen as the sysop sees it: the lines, unframed.
+      WaitFor("EXIT=0");
+      const std::string screen = Tm("capture-pane -p -t run");
+      EXPECT_NE(screen.find("Writing Msg #42 To ANN ONE\nThank You For Using CANDELA v1.04"),
+                std::string::npos)
+          << screen;
+    }
+    Tm("kill-server");
+  }
 }
 
 }  // namespace

@@ -184,6 +184,16 @@ else
     fail "the sandboxed run posted nothing into the greeting area"
   ls "$work/board/bulletins" | grep -qix 'birthday.*' ||
     fail "the sandboxed run wrote no bulletin: $(ls "$work/board/bulletins")"
+  # What it made on the board is the board's account's, with the bits of its
+  # neighbours (under the unit's UMask too), and the account can append to it.
+  others="$(find "$work/board" -path "$work/board/candela" -prune -o \
+    \( ! -user 65534 -o ! -group 65534 -o -type f ! -perm 664 \) -printf '%u:%g %m %p\n')"
+  [ -z "$others" ] || fail "the sandboxed run left files the board's account cannot use: $others"
+  chmod 711 "$work"  # for the account to reach the board
+  for made in "$work/board/bulletins"/*; do
+    setpriv --reuid=65534 --regid=65534 --clear-groups sh -c "printf x >>'$made'" ||
+      fail "the board's account cannot append to $made"
+  done
   # Without CAP_DAC_OVERRIDE the same run cannot write nobody's files.
   nobodys_board "$work/board2"
   status=0

@@ -145,7 +145,7 @@ std::string Utf8(char32_t cp) {
   return out;
 }
 
-TEST(Cp437, EveryByteHasOneGlyphWithoutControlCharacters) {
+TEST(AnsiWriterCp437, EveryByteHasOneGlyphWithoutControlCharacters) {
   for (int c = 0; c < 256; ++c) {
     std::string glyph = platform::Cp437Glyph(static_cast<unsigned char>(c));
     ASSERT_FALSE(glyph.empty());
@@ -154,7 +154,7 @@ TEST(Cp437, EveryByteHasOneGlyphWithoutControlCharacters) {
   EXPECT_EQ(platform::Cp437ToUtf8("\xDB\xB0\xFE"), "█░■");
 }
 
-TEST(Cp437, EveryByteHasThePcsGlyph) {
+TEST(AnsiWriterCp437, EveryByteHasThePcsGlyph) {
   // The table above leaves 20h-7Fh out; they are placed here.
   char32_t glyphs[256];
   for (int c = 0; c < 256; ++c) glyphs[c] = c < 0x20 ? kCp437[c] : c >= 0x80 ? kCp437[c - 0x60] : c;

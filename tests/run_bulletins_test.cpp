@@ -190,6 +190,34 @@ TEST(Bulletins, TemporaryFilesAStoppedRunLeftAreTakenOut) {
   for (const std::string& name : others) EXPECT_EQ(ReadBytes(dir / name), "someone's file");
 }
 
+// On a board of another account's the run gives its temporary files to the
+// directory's owner: what a stopped root run left of them is taken out too,
+// and a third account's file of that form still is not.
+TEST(Bulletins, TemporaryFilesLeftAsTheDirectoryOwnersAreTakenOut) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to give files to other accounts";
+  Board board;
+  const std::filesystem::path dir = board.dir / "bulletins";
+  const struct {
+    const char* name;
+    uid_t owner;
+    bool takenOut;
+  } cases[] = {
+      {"candela.~tmpab12cd34", 65534, true},      // the directory's owner's
+      {"candela.cbs.~tmp0000zzzz", 0, true},      // the running account's
+      {"candela.~tmpthirds01", 4300, false},      // a third account's
+      {"candela.cbs.~tmpthirds02", 4300, false},  // a third account's
+  };
+  for (const auto& c : cases) {
+    WriteBytes(dir / c.name, "half a bulletin");
+    ASSERT_EQ(::chown((dir / c.name).c_str(), c.owner, c.owner), 0);
+  }
+  ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+  WriteBulletins(board.settings, {"Jane Citizen"});
+  const std::set<std::string> names = board.BulletinFiles();
+  for (const auto& c : cases) EXPECT_EQ(names.count(c.name) == 0, c.takenOut) << c.name;
+  EXPECT_EQ(names.count("candela") + names.count("candela.cbs"), 2u);
+}
+
 TEST(Bulletins, MissingBulletinDirectoryNamesThePlainBulletin) {
   Board board;
   board.settings.bulletinDir = (board.dir / "nowhere").string();

@@ -1,5 +1,5 @@
-// Window shadows on the cell screen: solid, grey and dimming kinds, the
-// foreground code of a cell, and the display segment.
+// Window shadows on the cell screen: solid, grey and dimming kinds, and the
+// foreground code of a cell.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -182,32 +182,6 @@ TEST(ScreenShadow, ForegroundCodeCountsBlinkAsSixteen) {
   EXPECT_EQ(platform::TheScreen().colour, 0x32);
   EXPECT_EQ(platform::TheScreen().row, 10);
   EXPECT_EQ(platform::TheScreen().col, 11);
-}
-
-TEST(ScreenShadow, VideoSegmentFollowsTheBiosByte) {
-  struct Case {
-    unsigned char port;
-    unsigned segment;
-  };
-  const Case cases[] = {{0xD4, 0xB800}, {0xB4, 0xB000}, {0x00, 0xB800}, {0xB5, 0xB800}};
-  Reset();
-  EXPECT_EQ(candela::VideoSegment(), 0xB800u);  // a colour adapter by default
-  for (const Case& c : cases) {                 // read afresh on every call
-    platform::TheScreen().biosCrtPort = c.port;
-    EXPECT_EQ(candela::VideoSegment(), c.segment) << int(c.port);
-  }
-}
-
-TEST(ScreenShadow, MonochromeAdapterShadowsTheSameCells) {
-  // The cell screen stands for the display memory of either adapter.
-  Reset();
-  platform::TheScreen().biosCrtPort = 0xB4;
-  FillSentinel();
-  platform::WriteAttr(6, 21, 0x1E);
-  DrawShadow(5, 10, 8, 20, 17);
-  EXPECT_EQ(platform::ReadAttr(6, 21), 0x06);
-  DrawShadow(5, 10, 8, 20, 16);
-  EXPECT_EQ(platform::ReadAttr(9, 12), 0x07);
 }
 
 TEST(ScreenShadow, WindowLaysItsShadow) {

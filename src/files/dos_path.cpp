@@ -5,9 +5,7 @@
 #include <sys/stat.h>
 
 #include <climits>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 
 #include "files/directory_entries.h"
 
@@ -20,49 +18,16 @@ bool Exists(const std::string& hostPath) {
   return ::lstat(hostPath.c_str(), &st) == 0;
 }
 
-// The directories already looked up, each once per run: the run's
-// directories stay where they are while it runs. Only one that was there is
-// kept.
-struct FoundDirectories {
-  std::mutex lock;
-  std::unordered_map<std::string, std::string> hostPaths;  // by the path as asked for
-};
-
-FoundDirectories& TheFoundDirectories() {
-  static FoundDirectories found;
-  return found;
-}
-
 std::string Walk(const std::string& path);
-
-// Whether the directory was kept as found.
-bool ForgetDirectory(const std::string& path) {
-  FoundDirectories& found = TheFoundDirectories();
-  std::lock_guard hold(found.lock);
-  return found.hostPaths.erase(path) > 0;
-}
-
-// The host path of a directory if it was looked up already.
-bool KnownDirectory(const std::string& path, std::string& hostPath) {
-  FoundDirectories& found = TheFoundDirectories();
-  std::lock_guard hold(found.lock);
-  auto known = found.hostPaths.find(path);
-  if (known == found.hostPaths.end()) return false;
-  hostPath = known->second;
-  return true;
-}
 
 // The host path of a directory, looked up once.
 std::string FoundDirectory(const std::string& path) {
   std::string known;
   if (KnownDirectory(path, known)) return known;
-  FoundDirectories& found = TheFoundDirectories();
   std::string hostPath = Exists(path) ? path : Walk(path);
+  // Only a directory that was there is kept.
   struct stat st {};
-  if (::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::lock_guard hold(found.lock);
-    found.hostPaths.emplace(path, hostPath);
-  }
+  if (::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) KeepDirectory(path, hostPath);
   return hostPath;
 }
 
@@ -117,16 +82,14 @@ std::string HostPath(const std::string& dosPath) {
   const bool dots = name == "." || name == "..";
   // In a directory looked up before whose names are kept, they tell the name
   // with one call: a name the run is about to make is not looked for twice.
-  std::string dir;
-  std::string entry;
-  if (inDirectory && !dots && KnownDirectory(parent, dir) && FindKeptEntry(dir, name, entry))
-    return dir + "/" + entry;
+  std::string kept;
+  if (inDirectory && !dots && FindKeptEntry(parent, name, kept)) return kept;
   // A path that exists as written needs no search: the usual case, one call.
   if (Exists(path)) return path;
   // Otherwise its directory, looked up once per run, then the name in it
   // whatever its case, among the directory's names as read once per run.
   if (!inDirectory) return Walk(path);
-  dir = FoundDirectory(parent);
+  std::string dir = FoundDirectory(parent);
   if (dots) return dir + "/" + name;
   for (bool again = false;; again = true) {
     // A directory found as written gives the path already tried.
@@ -141,15 +104,6 @@ std::string HostPath(const std::string& dosPath) {
     if (fresh == dir) return dir + "/" + name;
     dir = fresh;
   }
-}
-
-void ForgetLookups() {
-  {
-    FoundDirectories& found = TheFoundDirectories();
-    std::lock_guard hold(found.lock);
-    found.hostPaths.clear();
-  }
-  ForgetDirectoryNames();
 }
 
 std::string ShownPath(const std::string& dosPath) {

@@ -210,11 +210,16 @@ void RemoveLeftUniqueFiles(const std::string& dosPrefix) {
     left.push_back(name);
   }
   ::closedir(d);
+  if (left.empty()) return;
+  // A file the run made there belongs to the running account, or to the
+  // directory's owner where the run gave it to them (MakeAtHome).
+  struct stat home {};
+  const bool homeKnown = ::stat(dir.c_str(), &home) == 0;
   for (const std::string& name : left) {
     const std::string path = (slash == std::string::npos ? "" : dir) + name;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-      continue;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (st.st_uid != ::geteuid() && !(homeKnown && st.st_uid == home.st_uid)) continue;
     if (::unlink(path.c_str()) == 0) NoteRemoved(path);
   }
 }

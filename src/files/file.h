@@ -54,8 +54,9 @@ bool OpenFileIfThere(const std::string& dosPath, OpenMode mode, File& file);
 // Creates a new file named dosPrefix and eight random letters and digits.
 File CreateUniqueFile(const std::string& dosPrefix);
 // Removes what a stopped run left of such files: regular files of the running
-// account named dosPrefix and exactly eight of those letters and digits.
-// Nothing else beside them is touched.
+// account, or of the directory's owner (to whom MakeAtHome gives them), named
+// dosPrefix and exactly eight of those letters and digits. Nothing else beside
+// them is touched.
 void RemoveLeftUniqueFiles(const std::string& dosPrefix);
 void CloseFile(File& file);
 

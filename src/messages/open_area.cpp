@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "files/at_home.h"
 #include "files/errors.h"
 #include "files/file.h"
 #include "messages/area_state.h"
@@ -253,9 +254,13 @@ PostPlace NextPlace(OpenArea& area) {
     if (s.textFileNumber != fileNumber || !CheckText(s)) {
       CloseText(s);
       s.text = files::OpenFile(place.textPath, files::OpenMode::kAppendCreate, &place.textMade);
+      textOpen = true;
       s.textFileNumber = fileNumber;
       s.textLength = s.text.lengthAtOpen;
       s.textChecked = true;
+      // A text file the run begins is the host's to go on with: the owner of
+      // the text directory, the bits of the control file.
+      if (place.textMade) files::MakeAtHome(s.text, s.control);
     }
     textOpen = true;
     TextPlace(s, place);

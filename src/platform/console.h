@@ -6,7 +6,9 @@
 
 namespace platform {
 
-// Picks terminal mode when standard output is a terminal, headless otherwise.
+// Picks terminal mode when standard output is a terminal that takes escape
+// sequences (TERM neither dumb, empty nor unset) and is 80 x 25 or larger,
+// headless otherwise; a terminal too small is named on standard error.
 void ChooseConsoleMode();
 
 // False in headless mode, where nobody ever sees the cell screen: work that

@@ -146,7 +146,6 @@ void ResetScreen() {
   s.row = 1;
   s.col = 1;
   s.cursorVisible = true;
-  s.biosCrtPort = 0xD4;
   s.changed.store(true, std::memory_order_relaxed);
 }
 

@@ -22,9 +22,6 @@ struct Screen {
   int row = 1;                  // cursor, 1-based
   int col = 1;
   bool cursorVisible = true;
-  // The BIOS data byte 0040:0063, the low byte of the CRT controller's port:
-  // B4h on a monochrome adapter, D4h on a colour one.
-  unsigned char biosCrtPort = 0xD4;
   // Held by every screen operation; the clock's thread draws under it too.
   std::recursive_mutex lock;
   // Set by every change of the cells or the cursor; whatever shows the

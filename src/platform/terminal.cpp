@@ -45,16 +45,6 @@ Terminal& TheTerminal() {
   return terminal;
 }
 
-void TerminalSize(int& rows, int& cols) {
-  winsize ws{};
-  rows = kRows;
-  cols = kCols;
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    rows = ws.ws_row;
-    cols = ws.ws_col;
-  }
-}
-
 // Sends what changed since the last send. Called with the screen's lock held
 // through screen, which it lets go (this level of it) once the frame is copied.
 void Send(Terminal& t, std::unique_lock<std::recursive_mutex>& screen) {
@@ -62,7 +52,8 @@ void Send(Terminal& t, std::unique_lock<std::recursive_mutex>& screen) {
   TheScreen().changed.store(false, std::memory_order_relaxed);
   ScreenFrame frame = FrameOf(TheScreen());
   screen.unlock();
-  int rows, cols;
+  // A terminal that reports no size is taken to be of the screen's.
+  int rows = kRows, cols = kCols;
   TerminalSize(rows, cols);
   WriteAll(STDOUT_FILENO, WriteChanges(t.writer, frame, t.utf8, rows, cols));
 }
@@ -78,6 +69,15 @@ void SendIfChanged() {
 }
 
 }  // namespace
+
+bool TerminalSize(int& rows, int& cols) {
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0)
+    return false;
+  rows = ws.ws_row;
+  cols = ws.ws_col;
+  return true;
+}
 
 void SetTerminalUtf8(bool utf8) {
   TheTerminal().utf8 = utf8;

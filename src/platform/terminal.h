@@ -6,6 +6,10 @@
 
 namespace platform {
 
+// The size the terminal on standard output reports; false when it reports
+// none (not a terminal, or rows or columns of 0).
+bool TerminalSize(int& rows, int& cols);
+
 // Whether the terminal takes UTF-8; otherwise CP437 bytes go as they are.
 void SetTerminalUtf8(bool utf8);
 

@@ -1,6 +1,8 @@
 // A bulletin pair's names and its replacement through temporary files.
 #include "run/bulletin_pair.h"
 
+#include "files/at_home.h"
+
 namespace candela {
 
 namespace {
@@ -45,8 +47,11 @@ void CreateBulletinPair(BulletinPair& pair, const BulletinNames& names) {
   // link or other file planted there is ever written through.
   pair.plain = files::CreateUniqueTextWriter(names.plain + kTemporarySuffix);
   pair.plainTemp = pair.plain.file.path;
+  // Each is the host's before a byte is in it, as the bulletin it replaces.
+  files::MakeAtHome(pair.plain.file, names.plain);
   pair.colour = files::CreateUniqueTextWriter(names.colour + kTemporarySuffix);
   pair.colourTemp = pair.colour.file.path;
+  files::MakeAtHome(pair.colour.file, names.colour);
 }
 
 void PublishBulletinPair(BulletinPair& pair) {

@@ -51,7 +51,9 @@ struct BulletinPair {
 };
 
 // Creates the two temporary files, the plain one first, each a new file of a
-// unique name beside its bulletin.
+// unique name beside its bulletin, with the owner and group of the directory
+// and the permission bits of the bulletin it replaces (else the directory's
+// without the execute bits).
 void CreateBulletinPair(BulletinPair& pair, const BulletinNames& names);
 // Makes both files durable, then renames them into place, the plain one first.
 void PublishBulletinPair(BulletinPair& pair);

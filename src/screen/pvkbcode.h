@@ -36,7 +36,4 @@ void DrawShadow(int top, int left, int bottom, int right, int shadow);
 // The foreground code of a cell: 0-15, plus 16 when it blinks.
 int CellForeground(int row, int col);
 
-// B000h for a monochrome adapter, B800h otherwise.
-unsigned VideoSegment();
-
 }  // namespace candela

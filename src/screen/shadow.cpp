@@ -1,7 +1,6 @@
 // Window shadows: an L-shaped band one row below a window and two columns to
 // its right, solid, grey or dimming.
 #include <algorithm>
-#include <mutex>
 #include <string>
 
 #include "platform/screen.h"
@@ -71,12 +70,6 @@ void DrawShadow(int top, int left, int bottom, int right, int shadow) {
 int CellForeground(int row, int col) {
   const int attr = platform::ReadAttr(row, col);
   return attr < 128 ? attr & 15 : (attr - 128) % 16 + 16;
-}
-
-unsigned VideoSegment() {
-  platform::Screen& screen = platform::TheScreen();
-  std::lock_guard hold(screen.lock);
-  return screen.biosCrtPort == 0xB4 ? 0xB000 : 0xB800;
 }
 
 }  // namespace candela

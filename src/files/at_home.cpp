@@ -1,0 +1,78 @@
+// A file the run makes on the board given the directory's owner and group
+// and its neighbour's permission bits, by its descriptor.
+#include "files/at_home.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "files/dos_path.h"
+#include "files/errors.h"
+
+namespace files {
+
+namespace {
+
+constexpr mode_t kPermissionBits = 0777;
+constexpr mode_t kExecuteBits = 0111;
+constexpr auto kUnchangedOwner = static_cast<uid_t>(-1);
+constexpr auto kUnchangedGroup = static_cast<gid_t>(-1);
+
+// The directory a host path names its file in.
+std::string DirectoryOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+struct stat DirectoryStatus(const File& made) {
+  struct stat dir {};
+  if (::stat(DirectoryOf(made.hostPath).c_str(), &dir) != 0) ThrowErrno(errno, made.path);
+  return dir;
+}
+
+// Whether the system does not let the change be made at all: an owner only
+// root may give, an id or a change the file system cannot hold.
+bool Refused(int err) {
+  return err == EPERM || err == EINVAL || err == EOPNOTSUPP || err == EROFS;
+}
+
+void Settle(const File& made, const struct stat& dir, mode_t bits) {
+  struct stat got {};
+  if (::fstat(made.fd, &got) != 0) ThrowErrno(errno, made.path);
+  // The bits first, while the file is still the running account's own: that
+  // needs no right beyond owning it.
+  if ((got.st_mode & 07777) != bits && ::fchmod(made.fd, bits) != 0 && !Refused(errno))
+    ThrowErrno(errno, made.path);
+  const uid_t owner = got.st_uid != dir.st_uid ? dir.st_uid : kUnchangedOwner;
+  const gid_t group = got.st_gid != dir.st_gid ? dir.st_gid : kUnchangedGroup;
+  if (owner == kUnchangedOwner && group == kUnchangedGroup) return;
+  if (::fchown(made.fd, owner, group) == 0) return;
+  if (!Refused(errno)) ThrowErrno(errno, made.path);
+  // Only root gives a file away; any account may give its file one of its
+  // own groups.
+  if (owner != kUnchangedOwner && group != kUnchangedGroup &&
+      ::fchown(made.fd, kUnchangedOwner, group) != 0 && !Refused(errno))
+    ThrowErrno(errno, made.path);
+}
+
+}  // namespace
+
+void MakeAtHome(const File& made, const File& neighbour) {
+  const struct stat dir = DirectoryStatus(made);
+  struct stat like {};
+  if (::fstat(neighbour.fd, &like) != 0) ThrowErrno(errno, neighbour.path);
+  Settle(made, dir, like.st_mode & kPermissionBits);
+}
+
+void MakeAtHome(const File& made, const std::string& dosNeighbour) {
+  const struct stat dir = DirectoryStatus(made);
+  struct stat like {};
+  const bool there = ::lstat(HostPath(dosNeighbour).c_str(), &like) == 0 && S_ISREG(like.st_mode);
+  Settle(made, dir,
+         there ? like.st_mode & kPermissionBits : dir.st_mode & kPermissionBits & ~kExecuteBits);
+}
+
+}  // namespace files
