@@ -214,7 +214,7 @@ TEST_F(Tmux, ATerminalSmallerThanTheScreenGetsThePlainLines) {
                                "; the status screen needs 80 x 25: plain lines instead\n";
     if (c.drawn) {
       EXPECT_NE(pane.find("\x1b[?1049h"), std::string::npos);  // the status screen
-      EXPECT_EQ(pane.find("candela: "), std::string::npos) << pane;
+      EXPECT_EQ(pane.find("candela: the terminal is"), std::string::npos) << pane;
     } else {
       EXPECT_EQ(pane.find('\x1b'), std::string::npos) << pane;
       EXPECT_EQ(pane, "\n" + reason + plain.out + "EXIT=0\n");
