@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 namespace testing_support {
@@ -20,6 +21,15 @@ std::string FakeTimeLibrary() {
     if (::access(path, R_OK) == 0) return path;
   }
   return "";
+}
+
+void ForgetLeftFakeTime(pid_t pid) {
+  // No allocation: called between fork and exec.
+  char name[64];
+  std::snprintf(name, sizeof name, "/dev/shm/faketime_shm_%d", static_cast<int>(pid));
+  ::unlink(name);
+  std::snprintf(name, sizeof name, "/dev/shm/sem.faketime_sem_%d", static_cast<int>(pid));
+  ::unlink(name);
 }
 
 RunResult RunBinary(const std::string& binary, const RunOptions& options) {
@@ -67,6 +77,7 @@ RunResult RunBinary(const std::string& binary, const RunOptions& options) {
       ::close(errPipe[0]);
     }
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(126);
+    ForgetLeftFakeTime(::getpid());
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string>
@@ -41,6 +42,11 @@ struct RunResult {
 // The libfaketime library that pins a binary's clock (the thread-safe form),
 // or empty when faketime is not installed.
 std::string FakeTimeLibrary();
+
+// libfaketime keeps a process's start in shared memory named by its process
+// number, and a process killed outright leaves it behind, where a later
+// process of the same number would fail to make its own: forgets it.
+void ForgetLeftFakeTime(pid_t pid);
 
 // Runs the binary as options say and collects what it printed and its status.
 RunResult RunBinary(const std::string& binary, const RunOptions& options);

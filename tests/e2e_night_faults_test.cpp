@@ -186,6 +186,7 @@ void RunAndKill(const RunOptions& options, std::chrono::microseconds after) {
   ::kill(pid, SIGKILL);
   int status = 0;
   ::waitpid(pid, &status, 0);
+  testing_support::ForgetLeftFakeTime(pid);
 }
 
 TEST_F(NightFaults, KilledRunsLeaveNoBrokenMessage) {
