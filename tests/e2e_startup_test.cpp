@@ -74,7 +74,9 @@ TEST(StartupHeadless, AMissingHostDirectoryIsAFatalErrorWithItsPath) {
   options.env = {"GTPATH=" + dir.str() + "/nothere", "PVKPATH=" + dir.str()};
   auto result = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "candela: Path not found: " + dir.str() + "/nothere/gt.cnf\n");
+  EXPECT_EQ(result.err, "candela: Path not found: " + dir.str() +
+                            "/nothere/gt.cnf (GTPATH; no such directory: " + dir.str() +
+                            "/nothere)\n");
   EXPECT_EQ(result.out, "");
 }
 

@@ -22,6 +22,7 @@
 #include "run/check_days.h"
 #include "run/config.h"
 #include "run/options.h"
+#include "run/origins.h"
 #include "run/places.h"
 #include "run/private_files.h"
 #include "run/upcoming_bulletin.h"
@@ -60,7 +61,7 @@ struct Check {
       Line(what, found());
       return true;
     } catch (const files::FatalError& error) {
-      problem = error.words + ": " + HostName(error.path);
+      problem = ProblemText(settings, error);
     } catch (const std::exception& error) {
       problem = error.what();
     }
@@ -298,7 +299,7 @@ int RunCheck(const Options& options) {
       CheckUndoRecords(check, configured);
     } catch (const files::FatalError& error) {
       ++check.problems;
-      check.Line("Undo record", error.words + ": " + HostName(error.path));
+      check.Line("Undo record", ProblemText(settings, error));
     }
     // What is posted of each night already, and what a run would post:
     // worth telling once nothing above stops a run.
@@ -310,7 +311,7 @@ int RunCheck(const Options& options) {
         }
       } catch (const files::FatalError& error) {
         ++check.problems;
-        check.Line("Nights", error.words + ": " + HostName(error.path));
+        check.Line("Nights", ProblemText(settings, error));
       }
     }
   }

@@ -22,6 +22,7 @@
 #include "run/dry_run.h"
 #include "run/night.h"
 #include "run/options.h"
+#include "run/origins.h"
 #include "run/private_files.h"
 #include "run/upcoming_bulletin.h"
 #include "screen/pvkbcode.h"
@@ -209,7 +210,7 @@ int RunCandela(const Options& options) {
     return RunSequence(settings, output, options);
   } catch (const files::FatalError& error) {
     platform::RestoreTerminal();
-    platform::ReportError("candela: " + error.words + ": " + files::ShownPath(error.path));
+    platform::ReportError("candela: " + ProblemText(settings, error));
     return 1;
   } catch (const platform::Interrupted& interrupted) {
     platform::RestoreTerminal();
