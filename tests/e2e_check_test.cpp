@@ -281,6 +281,17 @@ TEST_F(Checks, BrokenBoards) {
          fs::create_directory(b.board.host / "_user.ctl");
        },
        "Path/File access error: @H/_user.ctl (GTPATH; it is a directory)"},
+      // A directory of the environment that is not there is said once.
+      {"gt.cnf", [](Board& b) { fs::remove_all(b.board.host); },
+       "Path not found: @H/gt.cnf (GTPATH; no such directory: @H)"},
+      {"gt.cnf",
+       [](Board& b) {
+         fs::remove_all(b.board.host);
+         WriteBytes(b.board.host, "");
+       },
+       "Path not found: @H/gt.cnf (GTPATH; not a directory: @H)"},
+      {"candela.cfg", [](Board& b) { fs::remove_all(b.board.program); },
+       "Path not found: @P/candela.cfg (PVKPATH; no such directory: @P)"},
       {"Greeting area", [](Board& b) { fs::remove_all(b.greetings / "GTMSGS"); },
        "Path not found: @G/GTMSGS (" + line2 + "; no such directory: @G/GTMSGS)"},
       {"Greeting area", [](Board& b) { fs::remove(b.greetings / "MESSAGE.CTL"); },

@@ -195,6 +195,10 @@ int RunCheck(const Options& options) {
   if (check.problems == 0) {
     check.Line("Date", Shown(settings.today.todayLong));
     const std::string host = settings.hostDir + "\\";
+    // A directory that is not there is said once, by the first file a run
+    // reads there; the other files there are not looked for.
+    const bool hostThere = files::IsDirectory(settings.hostDir);
+    const bool programThere = files::IsDirectory(settings.programDir);
     check.Try("gt.cnf", [&] {
       ReadHostSettings(settings);
       return settings.hostLrSetting.empty() ? std::string("no LR line")
@@ -204,17 +208,17 @@ int RunCheck(const Options& options) {
       ReadProgramConfiguration(settings);
       return HostName(settings.programDir + "\\candela.cfg");
     });
-    bool scheduled = check.Try("SCHEDULE.BBS", [&] {
+    bool scheduled = hostThere && check.Try("SCHEDULE.BBS", [&] {
       ReadSchedule(settings);
       return "node " + Shown(settings.nodeAddress);
     });
-    bool sysopRead = check.Try("sysop.bbs", [&] {
+    bool sysopRead = hostThere && check.Try("sysop.bbs", [&] {
       long lines = CountLines(host + "sysop.bbs");
       return Plural(lines, "line", "lines") +
              (lines > kShortSysopLines ? ": the board's name comes from its BOARDNAME= line"
                                        : ": the board's name comes from NODELIST.BBS");
     });
-    bool nodeListRead = check.Try("NODELIST.BBS", [&] {
+    bool nodeListRead = hostThere && check.Try("NODELIST.BBS", [&] {
       if (!scheduled) {
         CountLines(host + "NODELIST.BBS");
         return std::string("read");
@@ -241,7 +245,8 @@ int RunCheck(const Options& options) {
                      : Shown(settings.greetingFilter) +
                            (settings.greetingFilter == "ALL" ? ": every access level" : ""));
     }
-    bool usersCounted = check.Try("User file", [&] { return CountUsers(settings, users); });
+    bool usersCounted =
+        hostThere && check.Try("User file", [&] { return CountUsers(settings, users); });
     if (configured) {
       OpenAreas posts(true);
       // The numbers as they will be once a stopped run's post is taken out
@@ -292,14 +297,16 @@ int RunCheck(const Options& options) {
         });
       }
     }
-    check.Try("Scratch files", [&] { return CheckScratchFiles(settings); });
-    // A journal that holds no whole record (a run killed between two posts)
-    // leaves nothing to put back, and is not worth a line.
-    try {
-      CheckUndoRecords(check, configured);
-    } catch (const files::FatalError& error) {
-      ++check.problems;
-      check.Line("Undo record", ProblemText(settings, error));
+    if (programThere) {
+      check.Try("Scratch files", [&] { return CheckScratchFiles(settings); });
+      // A journal that holds no whole record (a run killed between two posts)
+      // leaves nothing to put back, and is not worth a line.
+      try {
+        CheckUndoRecords(check, configured);
+      } catch (const files::FatalError& error) {
+        ++check.problems;
+        check.Line("Undo record", ProblemText(settings, error));
+      }
     }
     // What is posted of each night already, and what a run would post:
     // worth telling once nothing above stops a run.
