@@ -238,8 +238,10 @@ TEST_F(Checks, AMissingVariable) {
   options.env = {"PVKPATH=" + run.board.program.string()};
   RunResult result = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "GTPATH: not set\nPVKPATH: " + run.board.program.string() +
-                            "\nResult: a run would stop: 1 problem above\n");
+  EXPECT_EQ(result.out,
+            "GTPATH: not set: the host's directory, e.g. GTPATH=/srv/bbs/gt (see candela(1))\n"
+            "PVKPATH: " +
+                run.board.program.string() + "\nResult: a run would stop: 1 problem above\n");
 }
 
 // Each broken board makes a real run stop with "candela: <words>: <path>

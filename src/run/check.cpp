@@ -181,7 +181,7 @@ int RunCheck(const Options& options) {
       check.Line(name, value);
     } else {
       ++check.problems;
-      check.Line(name, "not set");
+      check.Line(name, "not set: " + VariableHint(name));
     }
   }
   if (check.problems == 0) {

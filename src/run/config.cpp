@@ -76,6 +76,12 @@ std::string EnvironmentValue(const char* name) {
   return value ? value : "";
 }
 
+std::string VariableHint(const std::string& name) {
+  const bool host = name == "GTPATH";
+  return std::string(host ? "the host's directory" : "CANDELA's own directory") + ", e.g. " + name +
+         (host ? "=/srv/bbs/gt" : "=/srv/bbs/candela") + " (see candela(1))";
+}
+
 std::vector<std::string> ConfiguredAreas(const RunSettings& settings) {
   return {settings.greetingAreaDir, settings.listingAreaDir};
 }

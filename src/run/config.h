@@ -10,6 +10,9 @@ namespace candela {
 
 // An environment variable's value; empty when it is not set.
 std::string EnvironmentValue(const char* name);
+// What GTPATH or PVKPATH names, with an example, for a sysop who has not
+// set it: "the host's directory, e.g. GTPATH=/srv/bbs/gt (see candela(1))".
+std::string VariableHint(const std::string& name);
 
 // sysop.bbs files of more lines than this carry a board-name line.
 inline constexpr long kShortSysopLines = 417;
