@@ -63,11 +63,11 @@ TEST_F(Checks, AGoodBoard) {
                 "Board and sysop: board The Test Board, sysop Sam Sysop\n" +
                 "Greeting filter: 10 20 30\n" + "User file: " + dir +
                 "/gt/_user.ctl: 3 user records, 2 birthdays today, 1 user to greet\n" +
-                "Greeting area: " + dir + "/greetings: message #42 for 1 greeting today\n" +
-                "Listing area: " + dir + "/sysop: message #8 for 1 listing today\n" +
-                "Bulletins: " + dir + "/bulletins/BIRTHDAY and " + dir +
-                "/bulletins/BIRTHDAY.cbs\n" + "Scratch files: " + dir +
-                "/candela: candela.rpt and msg2sys.lst can be made\n" +
+                "Greeted levels: 20: every level in the user file\n" + "Greeting area: " + dir +
+                "/greetings: message #42 for 1 greeting today\n" + "Listing area: " + dir +
+                "/sysop: message #8 for 1 listing today\n" + "Bulletins: " + dir +
+                "/bulletins/BIRTHDAY and " + dir + "/bulletins/BIRTHDAY.cbs\n" +
+                "Scratch files: " + dir + "/candela: candela.rpt and msg2sys.lst can be made\n" +
                 "Today 15/03/96: nothing posted yet; a run posts greeting #42 and listing #8\n" +
                 "Result: a run would complete\n");
   EXPECT_EQ(TreeSnapshot(run.board.dir.path), before);

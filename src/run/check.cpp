@@ -21,11 +21,14 @@
 #include "run/candela.h"
 #include "run/check_days.h"
 #include "run/config.h"
+#include "run/config_warnings.h"
 #include "run/options.h"
 #include "run/origins.h"
 #include "run/places.h"
 #include "run/private_files.h"
 #include "run/upcoming_bulletin.h"
+#include "run/user_survey.h"
+#include "text/number_list.h"
 #include "text/trim.h"
 
 namespace candela {
@@ -41,16 +44,16 @@ std::string HostName(const std::string& dosPath) {
   return files::HostPath(dosPath);
 }
 
-std::string Plural(long n, const std::string& one, const std::string& many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 struct Check {
   RunSettings settings;
   int problems = 0;
 
   void Line(const std::string& what, const std::string& value) {
     platform::WritePlainOutput(what + ": " + value + "\n");
+  }
+  // What a run reads otherwise than its sysop may mean: no problem.
+  void Warn(const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) Line("warning", warning);
   }
 
   // One check: its line tells what found() gives, or the problem met on the way.
@@ -78,40 +81,6 @@ bool HasNodeLine(const std::string& path, const std::string& nodeAddress) {
     if (line.substr(0, 7) == nodeAddress) return true;
   }
   return false;
-}
-
-struct UserCount {
-  std::int64_t records = 0;  // user records, the host's first one not counted
-  std::int64_t birthdays = 0;
-  std::int64_t greetings = 0;
-};
-
-// Today's birthdays and greetings, decided as the scan decides them.
-std::string CountUsers(const RunSettings& settings, UserCount& count) {
-  UserFile users;
-  OpenUserFile(users, settings.hostDir);
-  const std::string path = HostName(settings.hostDir + "\\_user.ctl");
-  if (users.missing) return path + " is not there: nobody is examined";
-  const std::int64_t last = UserRecordCount(users);
-  const ScanDay today = ScanDayOf(settings.today, settings.greetingFilter);
-  UserRecord record;
-  for (std::int64_t r = 2; r <= last; ++r) {
-    ReadUserRecord(users, r, record);
-    RecordOutcome outcome = ExamineRecord(record, today);
-    if (outcome.birthday) ++count.birthdays;
-    if (outcome.greeted) ++count.greetings;
-  }
-  count.records = last > 1 ? last - 1 : 0;
-  std::int64_t rest = users.length % kUserRecordSize;
-  CloseUserFile(users);
-  std::string found =
-      path + ": " + Plural(static_cast<long>(count.records), "user record", "user records");
-  if (rest != 0) {
-    found += " and " + Plural(static_cast<long>(rest), "byte", "bytes") +
-             " at its end that make no whole record (not read)";
-  }
-  return found + ", " + Plural(static_cast<long>(count.birthdays), "birthday", "birthdays") +
-         " today, " + Plural(static_cast<long>(count.greetings), "user", "users") + " to greet";
 }
 
 // What the next run makes of a record: the undo record a stopped run left,
@@ -208,6 +177,7 @@ int RunCheck(const Options& options) {
       ReadProgramConfiguration(settings);
       return HostName(settings.programDir + "\\candela.cfg");
     });
+    if (configured) check.Warn(ProgramConfigurationWarnings(settings.programDir));
     bool scheduled = hostThere && check.Try("SCHEDULE.BBS", [&] {
       ReadSchedule(settings);
       return "node " + Shown(settings.nodeAddress);
@@ -237,16 +207,25 @@ int RunCheck(const Options& options) {
         return "board " + shown(settings.boardName) + ", sysop " + shown(settings.sysopName);
       });
     }
-    UserCount users;
+    UserSurvey users;
     if (configured) {
       check.Line("Greeting filter",
                  settings.greetingFilter.empty()
                      ? std::string("(empty): nobody is greeted")
                      : Shown(settings.greetingFilter) +
                            (settings.greetingFilter == "ALL" ? ": every access level" : ""));
+      if (settings.greetingFilter.empty())
+        check.Warn({"the greeting filter (candela.cfg line 5) is empty: nobody is greeted"});
     }
-    bool usersCounted =
-        hostThere && check.Try("User file", [&] { return CountUsers(settings, users); });
+    bool usersCounted = hostThere && check.Try("User file", [&] {
+      users = SurveyUsers(settings);
+      return UserFileLine(users);
+    });
+    if (usersCounted) {
+      check.Warn(UserFileWarnings(users));
+      if (configured && users.records > 0)
+        check.Line("Greeted levels", GreetedLevels(users, settings.greetingFilter));
+    }
     if (configured) {
       OpenAreas posts(true);
       // The numbers as they will be once a stopped run's post is taken out

@@ -39,7 +39,10 @@ void ReadProgramConfiguration(RunSettings& settings) {
   files::TextReader reader = files::OpenTextReader(PathIn(settings.programDir, "candela.cfg"));
   std::string lines[5];
   std::string line;
-  for (int i = 0; i < 5 && files::ReadLine(reader, line); ++i) lines[i] = Trim(line);
+  for (int i = 0; i < 5 && files::ReadLine(reader, line); ++i) {
+    if (line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    lines[i] = Trim(line);
+  }
   files::CloseFile(reader.file);
   settings.listingAreaDir = lines[0];
   settings.greetingAreaDir = lines[1];

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/candela.h"
@@ -13,6 +14,10 @@ std::string EnvironmentValue(const char* name);
 // What GTPATH or PVKPATH names, with an example, for a sysop who has not
 // set it: "the host's directory, e.g. GTPATH=/srv/bbs/gt (see candela(1))".
 std::string VariableHint(const std::string& name);
+
+// The UTF-8 byte-order mark that some editors put before a file's first
+// line: a line of candela.cfg that begins with it is read without it.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // sysop.bbs files of more lines than this carry a board-name line.
 inline constexpr long kShortSysopLines = 417;
