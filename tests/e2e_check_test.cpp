@@ -267,6 +267,8 @@ TEST_F(Checks, BrokenBoards) {
        "File not found: @H/gt.cnf (GTPATH)"},
       {"candela.cfg", [](Board& b) { fs::remove(b.board.program / "candela.cfg"); },
        "File not found: @P/candela.cfg (PVKPATH)"},
+      {"Left out", [](Board& b) { fs::create_directory(b.board.program / "candela.skip"); },
+       "Path/File access error: @P/candela.skip (PVKPATH; it is a directory)"},
       {"SCHEDULE.BBS", [](Board& b) { fs::remove(b.board.host / "SCHEDULE.BBS"); },
        "File not found: @H/SCHEDULE.BBS (GTPATH)"},
       {"sysop.bbs",

@@ -178,6 +178,16 @@ int RunCheck(const Options& options) {
       return HostName(settings.programDir + "\\candela.cfg");
     });
     if (configured) check.Warn(ProgramConfigurationWarnings(settings.programDir));
+    // candela.skip, when there is one, read as a run reads it.
+    bool leftOutListed = false;
+    if (programThere) {
+      try {
+        leftOutListed = ReadLeftOut(settings);
+      } catch (const files::FatalError& error) {
+        ++check.problems;
+        check.Line("Left out", ProblemText(settings, error));
+      }
+    }
     bool scheduled = hostThere && check.Try("SCHEDULE.BBS", [&] {
       ReadSchedule(settings);
       return "node " + Shown(settings.nodeAddress);
@@ -225,6 +235,10 @@ int RunCheck(const Options& options) {
       check.Warn(UserFileWarnings(users));
       if (configured && users.records > 0)
         check.Line("Greeted levels", GreetedLevels(users, settings.greetingFilter));
+    }
+    if (leftOutListed) {
+      check.Line("Left out", LeftOutLine(settings, usersCounted ? &users : nullptr));
+      if (usersCounted) check.Warn(LeftOutWarnings(settings, users));
     }
     if (configured) {
       OpenAreas posts(true);

@@ -51,6 +51,21 @@ void ReadProgramConfiguration(RunSettings& settings) {
   settings.greetingFilter = lines[4];
 }
 
+bool ReadLeftOut(RunSettings& settings) {
+  settings.leftOut = LeftOut{};
+  files::TextReader reader;
+  if (!files::OpenFileIfThere(PathIn(settings.programDir, kLeftOutFileName.c_str()),
+                              files::OpenMode::kRead, reader.file)) {
+    return false;
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  while (files::ReadLine(reader, line)) lines.push_back(line);
+  files::CloseFile(reader.file);
+  settings.leftOut = LeftOutOf(lines);
+  return true;
+}
+
 void ReadSchedule(RunSettings& settings) {
   files::TextReader reader = files::OpenTextReader(PathIn(settings.hostDir, "SCHEDULE.BBS"));
   std::string net, node, line;
@@ -151,6 +166,7 @@ void ReadHostSettings(RunSettings& settings) {
 
 void ReadConfiguration(RunSettings& settings) {
   ReadProgramConfiguration(settings);
+  ReadLeftOut(settings);
   ReadSchedule(settings);
   ReadBoardAndSysop(settings);
 }

@@ -19,6 +19,9 @@ std::string VariableHint(const std::string& name);
 // line: a line of candela.cfg that begins with it is read without it.
 inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// The users the sysop leaves out, in PVKPATH; the file may be missing.
+inline const std::string kLeftOutFileName = "candela.skip";
+
 // sysop.bbs files of more lines than this carry a board-name line.
 inline constexpr long kShortSysopLines = 417;
 
@@ -31,12 +34,15 @@ std::vector<std::string> ConfiguredAreas(const RunSettings& settings);
 
 // gt.cnf: hostLrSetting.
 void ReadHostSettings(RunSettings& settings);
-// candela.cfg, SCHEDULE.BBS, sysop.bbs and NODELIST.BBS, in this order.
+// candela.cfg, candela.skip, SCHEDULE.BBS, sysop.bbs and NODELIST.BBS, in
+// this order.
 void ReadConfiguration(RunSettings& settings);
 
 // The parts of ReadConfiguration, for the configuration check.
 // candela.cfg: the five values.
 void ReadProgramConfiguration(RunSettings& settings);
+// candela.skip: leftOut, none when the file is not there. Returns whether it is.
+bool ReadLeftOut(RunSettings& settings);
 // SCHEDULE.BBS: nodeAddress.
 void ReadSchedule(RunSettings& settings);
 // sysop.bbs and NODELIST.BBS: boardName and sysopName.

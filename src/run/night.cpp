@@ -125,7 +125,7 @@ void MakeNight(const RunSettings& settings, OpenAreas& areas, const Options& opt
   output = ScanOutput{};
   output.dryRun = options.dryRun;
   output.upcoming = upcoming;
-  ScanBirthdays(ScanPlaces{settings.hostDir, settings.programDir}, settings.today,
+  ScanBirthdays(ScanPlaces{settings.hostDir, settings.programDir, &settings.leftOut}, settings.today,
                 settings.greetingFilter, output);
   platform::CheckSignal();
   const std::vector<std::string> noNames;

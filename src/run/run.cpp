@@ -119,7 +119,7 @@ bool StartComingDays(const RunSettings& settings, const Options& options, Upcomi
   ComingBulletinNames(settings, options.upcomingName);
   const platform::CalendarDay& day = settings.today.date;
   upcoming = StartUpcomingScan(day.year, day.month, day.day, options.upcomingDays,
-                               settings.greetingFilter);
+                               settings.greetingFilter, &settings.leftOut);
   return true;
 }
 

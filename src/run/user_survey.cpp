@@ -4,10 +4,12 @@
 #include <unordered_set>
 
 #include "birthdays/greeting_rule.h"
+#include "birthdays/left_out.h"
 #include "birthdays/scan.h"
 #include "birthdays/user_file.h"
 #include "files/dos_path.h"
 #include "platform/cp437.h"
+#include "run/config.h"
 #include "text/number_list.h"
 #include "text/trim.h"
 
@@ -58,7 +60,8 @@ UserSurvey SurveyUsers(const RunSettings& settings) {
   if (users.missing) return survey;
   survey.length = users.length;
   const std::int64_t last = UserRecordCount(users);
-  const ScanDay today = ScanDayOf(settings.today, settings.greetingFilter);
+  ScanDay today = ScanDayOf(settings.today, settings.greetingFilter);
+  today.leftOut = &settings.leftOut;
   std::unordered_set<std::string> levels;
   UserRecord record;
   for (std::int64_t r = 2; r <= last; ++r) {
@@ -66,9 +69,11 @@ UserSurvey SurveyUsers(const RunSettings& settings) {
     const RecordOutcome outcome = ExamineRecord(record, today);
     if (outcome.birthday) ++survey.birthdays;
     if (outcome.greeted) ++survey.greetings;
+    if (outcome.leftOut) ++survey.leftOutToday;
     if (PlausibleBirthDate(record.birthDate)) ++survey.plausibleBirthDates;
     std::string level = Trim(record.accessLevel);
     if (levels.insert(level).second) survey.levels.push_back(std::move(level));
+    if (IsLeftOut(settings.leftOut, record.name)) survey.leftOutUsers.insert(NameKey(record.name));
   }
   survey.records = last > 1 ? last - 1 : 0;
   CloseUserFile(users);
@@ -77,8 +82,7 @@ UserSurvey SurveyUsers(const RunSettings& settings) {
 
 std::string UserFileLine(const UserSurvey& survey) {
   if (survey.missing) return survey.path + " is not there: nobody is examined";
-  std::string found =
-      survey.path + ": " + Plural(Long(survey.records), "user record", "user records");
+  std::string found = survey.path + ": " + Plural(Long(survey.records), "user record", "user records");
   const std::int64_t rest = survey.length % kUserRecordSize;
   if (rest != 0) {
     found += " and " + Plural(Long(rest), "byte", "bytes") +
@@ -125,6 +129,41 @@ std::string GreetedLevels(const UserSurvey& survey, const std::string& filter) {
   if (greeted.empty())
     return "none of the levels in the user file (not " + Levels(notGreeted) + ")";
   return Levels(greeted) + " of the levels in the user file (not " + Levels(notGreeted) + ")";
+}
+
+std::string LeftOutLine(const RunSettings& settings, const UserSurvey* read) {
+  const std::vector<LeftOut::Name>& names = settings.leftOut.names;
+  std::string line = files::HostPath(settings.programDir + "\\" + kLeftOutFileName) + ": " +
+                     Plural(Long(names.size()), "name", "names");
+  if (names.empty()) return line + ": nobody is left out";
+  if (read == nullptr || read->missing) return line;
+  const UserSurvey& survey = *read;
+  long users = 0;
+  for (const LeftOut::Name& name : names) users += survey.leftOutUsers.count(NameKey(name.text));
+  if (names.size() == 1) {
+    line += users == 1 ? ", a user of the user file" : ", no user of the user file";
+  } else {
+    line += ", " + (users == 0 ? std::string("none") : std::to_string(users)) +
+            " of them users of the user file";
+  }
+  if (survey.leftOutToday > 0) {
+    line += "; " + std::to_string(survey.leftOutToday) +
+            (survey.leftOutToday == 1 ? " has a birthday today and is not greeted"
+                                      : " have a birthday today and are not greeted");
+  }
+  return line;
+}
+
+std::vector<std::string> LeftOutWarnings(const RunSettings& settings, const UserSurvey& survey) {
+  std::vector<std::string> warnings;
+  if (survey.missing) return warnings;
+  for (const LeftOut::Name& name : settings.leftOut.names) {
+    if (survey.leftOutUsers.count(NameKey(name.text)) == 0) {
+      warnings.push_back(kLeftOutFileName + " line " + std::to_string(name.line) + ": no user is " +
+                         "named \"" + Shown(name.text) + "\"");
+    }
+  }
+  return warnings;
 }
 
 }  // namespace candela
