@@ -87,11 +87,17 @@ TEST(FatalErrorCauses, TheCauseTellsWhatTheWordsHide) {
   }
 }
 
-TEST(FatalErrorCauses, AHugePathIsSaidToBeTooLong) {
-  std::string huge = "/tmp";
+TEST(FatalErrorCauses, AHugePathIsShownByItsFirstBytesAndSaidToBeTooLong) {
+  std::string huge = "/nowhere";
   while (huge.size() < (1u << 16)) huge += "\\Deep";
-  const files::FatalError error = ErrorOf([&] { files::ThrowFatal("Path not found", huge); });
-  EXPECT_EQ(error.cause, "longer than the system allows");
+  files::FatalError error = ErrorOf([&] { files::ThrowFatal("Path not found", huge); });
+  EXPECT_EQ(error.cause, "");
+  error.origin = "GTPATH";
+  std::string first = huge.substr(0, 64);
+  for (char& c : first) c = c == '\\' ? '/' : c;
+  EXPECT_EQ(files::ErrorText(error), "Path not found: " + first + "... (GTPATH; " +
+                                         std::to_string(huge.size()) +
+                                         " bytes, longer than the system allows)");
 }
 
 TEST(FatalErrorText, WordsPathThenOriginAndCauseWhenKnown) {

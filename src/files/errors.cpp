@@ -29,10 +29,11 @@ std::string HostParentOf(const std::string& dosPath) {
 
 // Why a path is not found: its first part, from the left, that is not
 // there or is no directory. Empty when every part is there (it has come
-// since) or the system will not say.
+// since) or the system will not say; a path too long for the system is
+// said so where it is shown.
 std::string MissingPart(const std::string& dosPath) {
   const std::string host = HostPath(dosPath);
-  if (host.size() >= PATH_MAX) return "longer than the system allows";
+  if (host.size() >= PATH_MAX) return "";
   for (std::size_t at = host[0] == '/' ? 1 : 0; at <= host.size();) {
     std::size_t slash = host.find('/', at);
     if (slash == std::string::npos) slash = host.size();
@@ -107,10 +108,17 @@ void ThrowErrno(int err, const std::string& path) {
 }
 
 std::string ErrorText(const FatalError& error) {
-  std::string text = error.words + ": " + ShownPath(error.path);
-  if (error.origin.empty() && error.cause.empty()) return text;
+  std::string path = HostPath(error.path);
+  std::string cause = error.cause;
+  if (path.size() >= PATH_MAX) {
+    // Its first bytes are enough to know it by.
+    cause = std::to_string(path.size()) + " bytes, longer than the system allows";
+    path = path.substr(0, 64) + "...";
+  }
+  const std::string text = error.words + ": " + path;
+  if (error.origin.empty() && cause.empty()) return text;
   std::string said = error.origin;
-  if (!error.cause.empty()) said += (said.empty() ? "" : "; ") + error.cause;
+  if (!cause.empty()) said += (said.empty() ? "" : "; ") + cause;
   return text + " (" + said + ")";
 }
 

@@ -29,7 +29,8 @@ struct FatalError {
 [[noreturn]] void ThrowErrno(int err, const std::string& path);
 
 // The error as one line tells it: "<words>: <path>", the path as the host
-// has it, then in parentheses its origin and its cause, each when known:
+// has it (a path too long for the system by its first bytes, its length
+// the cause), then in parentheses its origin and its cause, each when known:
 // "Permission denied: /srv/bbs/bulletins/BIRTHDAY (candela.cfg line 3: the
 // bulletin directory; read-only file system)".
 std::string ErrorText(const FatalError& error);
