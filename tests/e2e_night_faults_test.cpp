@@ -311,7 +311,8 @@ TEST_F(NightFaults, ALockNeverLetGoEndsTheWaitWithTheAreaAsItWas) {
   RunResult result = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "candela: Permission denied: " + (run.greetings / "MESSAGE.CTL").string() +
-                            " (candela.cfg line 2: the greeting area)\n");
+                            " (candela.cfg line 2: the greeting area; another poster held "
+                            "its lock for 30 seconds)\n");
   EXPECT_EQ(TreeSnapshot(run.greetings), greetings);
 }
 

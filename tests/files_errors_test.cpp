@@ -70,6 +70,8 @@ TEST(FatalErrorCauses, TheCauseTellsWhatTheWordsHide) {
        "file size limit reached"},
       {"a read-only file system", [&] { files::ThrowErrno(EROFS, base + "\\file"); },
        "Permission denied", "read-only file system"},
+      {"not permitted", [&] { files::ThrowErrno(EPERM, base + "\\file"); }, "Permission denied",
+       "operation not permitted"},
       {"rights the account lacks say it all", [&] { files::ThrowErrno(EACCES, base + "\\file"); },
        "Permission denied", ""},
       {"a cause the thrower gives is kept",
