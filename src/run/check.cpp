@@ -4,8 +4,6 @@
 #include <exception>
 #include <string>
 
-#include "birthdays/scan.h"
-#include "birthdays/user_file.h"
 #include "files/dos_path.h"
 #include "files/errors.h"
 #include "files/file.h"
