@@ -82,7 +82,8 @@ UserSurvey SurveyUsers(const RunSettings& settings) {
 
 std::string UserFileLine(const UserSurvey& survey) {
   if (survey.missing) return survey.path + " is not there: nobody is examined";
-  std::string found = survey.path + ": " + Plural(Long(survey.records), "user record", "user records");
+  std::string found =
+      survey.path + ": " + Plural(Long(survey.records), "user record", "user records");
   const std::int64_t rest = survey.length % kUserRecordSize;
   if (rest != 0) {
     found += " and " + Plural(Long(rest), "byte", "bytes") +
