@@ -161,6 +161,19 @@ TEST(UserFile, LastOfBirthDateIsTheEndOfItsFieldText) {
   }
 }
 
+// What the check takes for a birth date: eight digits of a real day.
+TEST(UserFile, APlausibleBirthDateIsEightDigitsOfARealDay) {
+  const struct Case {
+    const char* date;
+    bool plausible;
+  } cases[] = {
+      {"19700315", true},  {"20000229", true},  {"19000229", false}, {"19701315", false},
+      {"19700300", false}, {"19700431", false}, {"700315", false},   {"197003155", false},
+      {"1970-315", false}, {"1970031 ", false}, {"", false},         {"00000000", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlausibleBirthDate(c.date), c.plausible) << c.date;
+}
+
 // The scan's quick test passes over a record only when the full test would.
 TEST(UserFile, AQuickNoToTheBirthdayIsOnlyEverRight) {
   const struct {

@@ -104,4 +104,31 @@ struct ConfiguredBoard {
   }
 };
 
+// Whether a test can run the binary with a directory mounted read-only:
+// as root, in a mount namespace of its own.
+inline bool ReadOnlyMountsWork() {
+  if (::geteuid() != 0 || ::access("/usr/bin/unshare", X_OK) != 0) return false;
+  static const bool works = [] {
+    TempDir dir;
+    return RunShell(
+               "/usr/bin/unshare -m --propagation private /bin/sh -c 'mount -o bind,ro "
+               "\"$0\" \"$0\" && ! touch \"$0/x\"' " +
+               dir.str() + " 2>/dev/null")
+               .status == 0;
+  }();
+  return works;
+}
+
+// RunOptions::through for a run that finds dir mounted read-only.
+inline std::vector<std::string> ReadOnlyMount(const std::string& dir) {
+  return {"/usr/bin/unshare",
+          "-m",
+          "--propagation",
+          "private",
+          "/bin/sh",
+          "-c",
+          "mount -o bind,ro \"$0\" \"$0\" && exec \"$@\"",
+          dir};
+}
+
 }  // namespace testing_support

@@ -15,6 +15,8 @@ namespace {
 
 using testing_support::ConfiguredBoard;
 using testing_support::HeaderWithNumber;
+using testing_support::ReadOnlyMount;
+using testing_support::ReadOnlyMountsWork;
 using testing_support::RunBinary;
 using testing_support::RunOptions;
 using testing_support::RunResult;
@@ -61,11 +63,11 @@ TEST_F(Checks, AGoodBoard) {
                 "Board and sysop: board The Test Board, sysop Sam Sysop\n" +
                 "Greeting filter: 10 20 30\n" + "User file: " + dir +
                 "/gt/_user.ctl: 3 user records, 2 birthdays today, 1 user to greet\n" +
-                "Greeting area: " + dir + "/greetings: message #42 for 1 greeting today\n" +
-                "Listing area: " + dir + "/sysop: message #8 for 1 listing today\n" +
-                "Bulletins: " + dir + "/bulletins/BIRTHDAY and " + dir +
-                "/bulletins/BIRTHDAY.cbs\n" + "Scratch files: " + dir +
-                "/candela: candela.rpt and msg2sys.lst can be made\n" +
+                "Greeted levels: 20: every level in the user file\n" + "Greeting area: " + dir +
+                "/greetings: message #42 for 1 greeting today\n" + "Listing area: " + dir +
+                "/sysop: message #8 for 1 listing today\n" + "Bulletins: " + dir +
+                "/bulletins/BIRTHDAY and " + dir + "/bulletins/BIRTHDAY.cbs\n" +
+                "Scratch files: " + dir + "/candela: candela.rpt and msg2sys.lst can be made\n" +
                 "Today 15/03/96: nothing posted yet; a run posts greeting #42 and listing #8\n" +
                 "Result: a run would complete\n");
   EXPECT_EQ(TreeSnapshot(run.board.dir.path), before);
@@ -148,7 +150,8 @@ TEST_F(Checks, AnUndoRecordIsJudgedAsTheNextRunWillActOnIt) {
        [](const CheckBoard& b) {
          std::filesystem::create_symlink(b.board.dir / "gone", b.board.program / "candela.undo");
        },
-       "!Path/File access error: @P/candela.undo", 1, "Path/File access error: @P/candela.undo", 1},
+       "!Path/File access error: @P/candela.undo (PVKPATH; it is a symbolic link)", 1,
+       "Path/File access error: @P/candela.undo (PVKPATH; it is a symbolic link)", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -235,135 +238,178 @@ TEST_F(Checks, AMissingVariable) {
   options.env = {"PVKPATH=" + run.board.program.string()};
   RunResult result = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "GTPATH: not set\nPVKPATH: " + run.board.program.string() +
-                            "\nResult: a run would stop: 1 problem above\n");
+  EXPECT_EQ(result.out,
+            "GTPATH: not set: the host's directory, e.g. GTPATH=/srv/bbs/gt (see candela(1))\n"
+            "PVKPATH: " +
+                run.board.program.string() + "\nResult: a run would stop: 1 problem above\n");
 }
 
-// Each broken board makes a real run stop with "candela: <words>: <path>";
-// the check, made first, fails on the same words and path and leaves the
-// tree as it was.
+// Each broken board makes a real run stop with "candela: <words>: <path>
+// (<origin>; <cause>)"; the check, made first, fails on the same line, once,
+// and leaves the tree as it was.
 TEST_F(Checks, BrokenBoards) {
   using Board = ConfiguredBoard;
+  namespace fs = std::filesystem;
+  const std::string line2 = "candela.cfg line 2: the greeting area";
+  const std::string line1 = "candela.cfg line 1: the listing area";
+  const std::string line3 = "candela.cfg line 3: the bulletin directory";
   struct Case {
     std::string what;  // the check that fails
     std::function<void(Board&)> breakIt;
-    std::string words;
-    std::function<std::string(const Board&)> path;
+    // The problem: @G the greeting area, @L the listing area, @B the
+    // bulletins, @H GTPATH, @P PVKPATH, @D the board's directory.
+    std::string problem;
+    // A directory mounted read-only for the check and the run (as root, in
+    // a mount namespace of their own); empty: none.
+    std::string readOnly = "";
   } cases[] = {
-      {"gt.cnf", [](Board& b) { std::filesystem::remove(b.board.host / "gt.cnf"); },
-       "File not found", [](const Board& b) { return (b.board.host / "gt.cnf").string(); }},
-      {"candela.cfg", [](Board& b) { std::filesystem::remove(b.board.program / "candela.cfg"); },
-       "File not found", [](const Board& b) { return (b.board.program / "candela.cfg").string(); }},
-      {"SCHEDULE.BBS", [](Board& b) { std::filesystem::remove(b.board.host / "SCHEDULE.BBS"); },
-       "File not found", [](const Board& b) { return (b.board.host / "SCHEDULE.BBS").string(); }},
+      {"gt.cnf", [](Board& b) { fs::remove(b.board.host / "gt.cnf"); },
+       "File not found: @H/gt.cnf (GTPATH)"},
+      {"candela.cfg", [](Board& b) { fs::remove(b.board.program / "candela.cfg"); },
+       "File not found: @P/candela.cfg (PVKPATH)"},
+      {"Left out", [](Board& b) { fs::create_directory(b.board.program / "candela.skip"); },
+       "Path/File access error: @P/candela.skip (PVKPATH; it is a directory)"},
+      {"SCHEDULE.BBS", [](Board& b) { fs::remove(b.board.host / "SCHEDULE.BBS"); },
+       "File not found: @H/SCHEDULE.BBS (GTPATH)"},
       {"sysop.bbs",
        [](Board& b) {
-         std::filesystem::remove(b.board.host / "sysop.bbs");
-         std::filesystem::create_directory(b.board.host / "sysop.bbs");
+         fs::remove(b.board.host / "sysop.bbs");
+         fs::create_directory(b.board.host / "sysop.bbs");
        },
-       "Path/File access error",
-       [](const Board& b) { return (b.board.host / "sysop.bbs").string(); }},
-      {"NODELIST.BBS", [](Board& b) { std::filesystem::remove(b.board.host / "NODELIST.BBS"); },
-       "File not found", [](const Board& b) { return (b.board.host / "NODELIST.BBS").string(); }},
+       "Path/File access error: @H/sysop.bbs (GTPATH; it is a directory)"},
+      {"NODELIST.BBS", [](Board& b) { fs::remove(b.board.host / "NODELIST.BBS"); },
+       "File not found: @H/NODELIST.BBS (GTPATH)"},
       {"User file",
        [](Board& b) {
-         std::filesystem::remove(b.board.host / "_user.ctl");
-         std::filesystem::create_directory(b.board.host / "_user.ctl");
+         fs::remove(b.board.host / "_user.ctl");
+         fs::create_directory(b.board.host / "_user.ctl");
        },
-       "Path/File access error",
-       [](const Board& b) { return (b.board.host / "_user.ctl").string(); }},
-      {"Greeting area", [](Board& b) { std::filesystem::remove_all(b.greetings / "GTMSGS"); },
-       "Path not found", [](const Board& b) { return (b.greetings / "GTMSGS").string(); }},
-      {"Greeting area", [](Board& b) { std::filesystem::remove(b.greetings / "MESSAGE.CTL"); },
-       "File not found", [](const Board& b) { return (b.greetings / "MESSAGE.CTL").string(); }},
-      {"Greeting area", [](Board& b) { std::filesystem::remove_all(b.greetings); },
-       "Path not found", [](const Board& b) { return (b.greetings / "MESSAGE.CTL").string(); }},
+       "Path/File access error: @H/_user.ctl (GTPATH; it is a directory)"},
+      // A directory of the environment that is not there is said once.
+      {"gt.cnf", [](Board& b) { fs::remove_all(b.board.host); },
+       "Path not found: @H/gt.cnf (GTPATH; no such directory: @H)"},
+      {"gt.cnf",
+       [](Board& b) {
+         fs::remove_all(b.board.host);
+         WriteBytes(b.board.host, "");
+       },
+       "Path not found: @H/gt.cnf (GTPATH; not a directory: @H)"},
+      {"candela.cfg", [](Board& b) { fs::remove_all(b.board.program); },
+       "Path not found: @P/candela.cfg (PVKPATH; no such directory: @P)"},
+      {"Greeting area", [](Board& b) { fs::remove_all(b.greetings / "GTMSGS"); },
+       "Path not found: @G/GTMSGS (" + line2 + "; no such directory: @G/GTMSGS)"},
+      {"Greeting area", [](Board& b) { fs::remove(b.greetings / "MESSAGE.CTL"); },
+       "File not found: @G/MESSAGE.CTL (" + line2 + ")"},
+      {"Greeting area", [](Board& b) { fs::remove_all(b.greetings); },
+       "Path not found: @G/MESSAGE.CTL (" + line2 + "; no such directory: @G)"},
       {"Greeting area",
        [](Board& b) {
          WriteBytes(b.greetings / "MESSAGE.CTL", HeaderWithNumber(32766) + HeaderWithNumber(32767));
        },
-       "Overflow", [](const Board& b) { return (b.greetings / "MESSAGE.CTL").string(); }},
+       "Overflow: @G/MESSAGE.CTL (" + line2 + ")"},
       {"Greeting area",
-       [](Board& b) { std::filesystem::create_directory(b.greetings / "GTMSGS" / "00005.MES"); },
-       "Path/File access error",
-       [](const Board& b) { return (b.greetings / "GTMSGS" / "00005.MES").string(); }},
+       [](Board& b) { fs::create_directory(b.greetings / "GTMSGS" / "00005.MES"); },
+       "Path/File access error: @G/GTMSGS/00005.MES (" + line2 + "; it is a directory)"},
       // Files the run writes in place are never a link or anything but a file.
       {"Greeting area",
        [](Board& b) {
-         std::filesystem::rename(b.greetings / "MESSAGE.CTL", b.board.dir / "kept.ctl");
-         std::filesystem::create_symlink(b.board.dir / "kept.ctl", b.greetings / "MESSAGE.CTL");
+         fs::rename(b.greetings / "MESSAGE.CTL", b.board.dir / "kept.ctl");
+         fs::create_symlink(b.board.dir / "kept.ctl", b.greetings / "MESSAGE.CTL");
        },
-       "Path/File access error",
-       [](const Board& b) { return (b.greetings / "MESSAGE.CTL").string(); }},
+       "Path/File access error: @G/MESSAGE.CTL (" + line2 + "; it is a symbolic link)"},
       {"Listing area",
        [](Board& b) {
-         std::filesystem::remove(b.listing / "MESSAGE.CTL");
+         fs::remove(b.listing / "MESSAGE.CTL");
          ::mkfifo((b.listing / "MESSAGE.CTL").c_str(), 0644);
        },
-       "Path/File access error",
-       [](const Board& b) { return (b.listing / "MESSAGE.CTL").string(); }},
+       "Path/File access error: @L/MESSAGE.CTL (" + line1 + "; it is a FIFO)"},
       {"Greeting area",
        [](Board& b) {
          WriteBytes(b.board.dir / "elsewhere.mes", "");
-         std::filesystem::create_symlink(b.board.dir / "elsewhere.mes",
-                                         b.greetings / "GTMSGS" / "00005.MES");
+         fs::create_symlink(b.board.dir / "elsewhere.mes", b.greetings / "GTMSGS" / "00005.MES");
        },
-       "Path/File access error",
-       [](const Board& b) { return (b.greetings / "GTMSGS" / "00005.MES").string(); }},
+       "Path/File access error: @G/GTMSGS/00005.MES (" + line2 + "; it is a symbolic link)"},
       {"Greeting area",
        [](Board& b) { ::mkfifo((b.greetings / "GTMSGS" / "00005.MES").c_str(), 0644); },
-       "Path/File access error",
-       [](const Board& b) { return (b.greetings / "GTMSGS" / "00005.MES").string(); }},
+       "Path/File access error: @G/GTMSGS/00005.MES (" + line2 + "; it is a FIFO)"},
       {"Listing area", [](Board& b) { WriteBytes(b.listing / "MESSAGE.CTL", ""); },
-       "Bad record number", [](const Board& b) { return (b.listing / "MESSAGE.CTL").string(); }},
+       "Bad record number: @L/MESSAGE.CTL (" + line1 + ")"},
       // A last record that numbers nothing: no number is given after it.
       {"Greeting area",
        [](Board& b) {
          WriteBytes(b.greetings / "MESSAGE.CTL", HeaderWithNumber(41) + HeaderWithNumber(0));
        },
-       "Bad record number", [](const Board& b) { return (b.greetings / "MESSAGE.CTL").string(); }},
+       "Bad record number: @G/MESSAGE.CTL (" + line2 + ")"},
       {"Greeting area",
        [](Board& b) {
          WriteBytes(b.greetings / "MESSAGE.CTL", HeaderWithNumber(41) + std::string(256, '\0'));
        },
-       "Bad record number", [](const Board& b) { return (b.greetings / "MESSAGE.CTL").string(); }},
-      // One area for both: the greeting takes 32767, the listing has no number left.
+       "Bad record number: @G/MESSAGE.CTL (" + line2 + ")"},
+      // One area for both: the greeting takes 32767, the listing has no number
+      // left; both lines name it.
       {"Listing area",
        [](Board& b) {
          WriteBytes(b.greetings / "MESSAGE.CTL", HeaderWithNumber(32765) + HeaderWithNumber(32766));
          b.board.WriteConfig(b.greetings.string(), b.greetings.string(), b.bulletins.string(),
                              "BIRTHDAY", "10 20 30");
        },
-       "Overflow", [](const Board& b) { return (b.greetings / "MESSAGE.CTL").string(); }},
-      {"Bulletins", [](Board& b) { std::filesystem::remove_all(b.bulletins); }, "Path not found",
-       [](const Board& b) { return (b.bulletins / "BIRTHDAY").string(); }},
+       "Overflow: @G/MESSAGE.CTL (" + line1 + ", " + line2 + ")"},
+      {"Bulletins", [](Board& b) { fs::remove_all(b.bulletins); },
+       "Path not found: @B/BIRTHDAY (" + line3 + "; no such directory: @B)"},
+      // The host's LR directory as the bulletin directory: the plain one is a ".bbs".
       {"Bulletins",
-       [](Board& b) { std::filesystem::create_directory(b.bulletins / "BIRTHDAY.cbs"); },
-       "Path/File access error",
-       [](const Board& b) { return (b.bulletins / "BIRTHDAY.cbs").string(); }},
-      {"Scratch files",
-       [](Board& b) { std::filesystem::create_directory(b.board.program / "candela.rpt"); },
-       "Path/File access error",
-       [](const Board& b) { return (b.board.program / "candela.rpt").string(); }},
+       [](Board& b) {
+         b.board.WriteConfig(b.listing.string(), b.greetings.string(),
+                             (b.board.dir / "lr").string(), "BIRTHDAY", "10 20 30");
+       },
+       "Path not found: @D/lr/BIRTHDAY.bbs (" + line3 + ", gt.cnf: LR; no such directory: @D/lr)"},
+      {"Bulletins", [](Board& b) { fs::create_directory(b.bulletins / "BIRTHDAY.cbs"); },
+       "Path/File access error: @B/BIRTHDAY.cbs (" + line3 + "; it is a directory)"},
+      {"Scratch files", [](Board& b) { fs::create_directory(b.board.program / "candela.rpt"); },
+       "Path/File access error: @P/candela.rpt (PVKPATH; it is a directory)"},
+      // What the words hide on a read-only mount.
+      {"Bulletins", [](Board&) {},
+       "Permission denied: @B/BIRTHDAY (" + line3 + "; read-only file system)", "@B"},
+      {"Greeting area", [](Board&) {},
+       "Permission denied: @G/MESSAGE.CTL (" + line2 + "; read-only file system)", "@G"},
   };
+  const bool canMount = ReadOnlyMountsWork();
   for (const Case& c : cases) {
     CheckBoard run;
     c.breakIt(run);
-    const std::string problem = c.words + ": " + c.path(run);
+    auto fill = [&run](std::string text) {
+      for (const auto& [mark, path] : {std::pair<std::string, fs::path>{"@G", run.greetings},
+                                       {"@L", run.listing},
+                                       {"@B", run.bulletins},
+                                       {"@H", run.board.host},
+                                       {"@P", run.board.program},
+                                       {"@D", run.board.dir.path}}) {
+        for (std::size_t at; (at = text.find(mark)) != std::string::npos;)
+          text.replace(at, 2, path.string());
+      }
+      return text;
+    };
+    const std::string problem = fill(c.problem);
+    SCOPED_TRACE(problem);
+    RunOptions options = run.Options();
+    if (!c.readOnly.empty()) {
+      if (!canMount) continue;  // needs root and mount namespaces
+      options.through = ReadOnlyMount(fill(c.readOnly));
+    }
     auto before = TreeSnapshot(run.board.dir.path);
-    RunResult check = run.Check();
-    EXPECT_EQ(check.status, 1) << problem << "\n" << check.out;
+    options.arguments = {"--check"};
+    RunResult check = RunBinary(CANDELA_BINARY, options);
+    EXPECT_EQ(check.status, 1) << check.out;
     EXPECT_NE(check.out.find("\n" + c.what + ": " + problem + "\n"), std::string::npos)
-        << problem << "\n"
         << check.out;
     EXPECT_NE(check.out.find("\nResult: a run would stop: 1 problem above\n"), std::string::npos)
-        << problem << "\n"
         << check.out;
     EXPECT_EQ(check.err, "");
-    EXPECT_EQ(TreeSnapshot(run.board.dir.path), before) << problem;
+    EXPECT_EQ(TreeSnapshot(run.board.dir.path), before);
 
-    RunResult real = run.Run();
-    EXPECT_EQ(real.status, 1) << problem;
+    options.arguments = {};
+    RunResult real = RunBinary(CANDELA_BINARY, options);
+    EXPECT_EQ(real.status, 1);
     EXPECT_EQ(real.err, "candela: " + problem + "\n");
   }
 }
@@ -391,11 +437,13 @@ TEST(ChecksAsNobody, AReadOnlyTextDirectory) {
   RunResult result = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.out.find("\nGreeting area: Permission denied: " +
-                            (run.greetings / "GTMSGS" / "00005.MES").string() + "\n"),
+                            (run.greetings / "GTMSGS" / "00005.MES").string() +
+                            " (candela.cfg line 2: the greeting area)\n"),
             std::string::npos)
       << result.out;
-  EXPECT_NE(result.out.find("\nListing area: Permission denied: " +
-                            (run.listing / "MESSAGE.CTL").string() + "\n"),
+  EXPECT_NE(result.out.find(
+                "\nListing area: Permission denied: " + (run.listing / "MESSAGE.CTL").string() +
+                " (candela.cfg line 1: the listing area)\n"),
             std::string::npos)
       << result.out;
   EXPECT_NE(result.out.find("\nResult: a run would stop: 2 problems above\n"), std::string::npos);

@@ -77,8 +77,8 @@ TEST_F(Faults, AFullDiskUnderAScratchFileIsReportedAndLeavesTheBaseWhole) {
   options.through = {"/usr/bin/prlimit", "--fsize=40", "--"};
   auto result = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "candela: Disk full: " + (run.board.program / "msg2sys.lst").string() + "\n");
+  EXPECT_EQ(result.err, "candela: Disk full: " + (run.board.program / "msg2sys.lst").string() +
+                            " (PVKPATH; file size limit reached)\n");
   ExpectEveryHeaderHasItsText(run.greetings);
   ExpectEveryHeaderHasItsText(run.listing);
   EXPECT_EQ(std::filesystem::file_size(run.greetings / "MESSAGE.CTL"), 2u * 128);
@@ -94,7 +94,10 @@ TEST_F(Faults, AMissingBulletinDirectoryStopsTheRunBeforeItsFirstPost) {
   const auto control = ReadBytes(run.greetings / "MESSAGE.CTL");
   auto result = RunBinary(CANDELA_BINARY, run.Options());
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "candela: Path not found: " + run.bulletins.string() + "/BIRTHDAY\n");
+  EXPECT_EQ(result.err, "candela: Path not found: " + run.bulletins.string() +
+                            "/BIRTHDAY (candela.cfg line 3: the bulletin directory; no such "
+                            "directory: " +
+                            run.bulletins.string() + ")\n");
   EXPECT_EQ(result.out.find("Writing Msg"), std::string::npos) << result.out;
   EXPECT_EQ(ReadBytes(run.greetings / "MESSAGE.CTL"), control);
   // The scratch files stay behind for the sysop to look at.
@@ -122,8 +125,8 @@ TEST_F(Faults, AReadOnlyProgramDirectory) {
   ::chmod(run.board.program.c_str(), 0555);
   auto result = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "candela: Permission denied: " + run.board.program.string() + "/candela.rpt\n");
+  EXPECT_EQ(result.err, "candela: Permission denied: " + run.board.program.string() +
+                            "/candela.rpt (PVKPATH)\n");
   EXPECT_EQ(std::filesystem::file_size(run.greetings / "MESSAGE.CTL"), 2u * 128);
 }
 

@@ -113,7 +113,8 @@ TEST_F(NightFaults, PlantedLinksAreNeverWrittenThrough) {
     const char* name;
     std::function<fs::path(const NightBoard&)> at;
     bool dangling;
-    int status;  // 1: the run stops with "Path/File access error" for the link's path
+    int status;               // 1: the run stops with "Path/File access error" for the link's path
+    const char* origin = "";  // where that path came from
   } cases[] = {
       {"listing report", [](const NightBoard& b) { return b.board.program / "candela.rpt"; }, false,
        0},
@@ -125,12 +126,14 @@ TEST_F(NightFaults, PlantedLinksAreNeverWrittenThrough) {
       {"colour bulletin", [](const NightBoard& b) { return b.bulletins / "BIRTHDAY.cbs"; }, false,
        0},
       {"text file", [](const NightBoard& b) { return b.greetings / "GTMSGS" / "00005.MES"; }, false,
-       1},
+       1, "candela.cfg line 2: the greeting area"},
       {"dangling text file",
-       [](const NightBoard& b) { return b.greetings / "GTMSGS" / "00005.MES"; }, true, 1},
-      {"control file", [](const NightBoard& b) { return b.greetings / "MESSAGE.CTL"; }, false, 1},
+       [](const NightBoard& b) { return b.greetings / "GTMSGS" / "00005.MES"; }, true, 1,
+       "candela.cfg line 2: the greeting area"},
+      {"control file", [](const NightBoard& b) { return b.greetings / "MESSAGE.CTL"; }, false, 1,
+       "candela.cfg line 2: the greeting area"},
       {"undo record", [](const NightBoard& b) { return b.board.program / "candela.undo"; }, false,
-       1},
+       1, "PVKPATH"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,7 +151,8 @@ TEST_F(NightFaults, PlantedLinksAreNeverWrittenThrough) {
     EXPECT_EQ(ReadBytes(run.victim), victimBefore);
     EXPECT_FALSE(fs::exists(run.board.dir / "nowhere"));
     if (c.status == 1) {
-      EXPECT_EQ(result.err, "candela: Path/File access error: " + link.string() + "\n");
+      EXPECT_EQ(result.err, "candela: Path/File access error: " + link.string() + " (" + c.origin +
+                                "; it is a symbolic link)\n");
       EXPECT_EQ(TreeSnapshot(run.greetings), greetingsBefore);
     } else {
       // The link was replaced by the run's own file, or the run's file is gone again.
@@ -259,11 +263,14 @@ TEST_F(NightFaults, FifosEndTheRunAtOnceOrAreReplaced) {
   struct Case {
     const char* name;
     std::function<fs::path(const NightBoard&)> at;
-    int status;  // 1: "Path/File access error" for the FIFO's path
+    int status;               // 1: "Path/File access error" for the FIFO's path
+    const char* origin = "";  // where that path came from
   } cases[] = {
-      {"user file", [](const NightBoard& b) { return b.board.host / "_user.ctl"; }, 1},
-      {"host configuration", [](const NightBoard& b) { return b.board.host / "gt.cnf"; }, 1},
-      {"text file", [](const NightBoard& b) { return b.greetings / "GTMSGS" / "00005.MES"; }, 1},
+      {"user file", [](const NightBoard& b) { return b.board.host / "_user.ctl"; }, 1, "GTPATH"},
+      {"host configuration", [](const NightBoard& b) { return b.board.host / "gt.cnf"; }, 1,
+       "GTPATH"},
+      {"text file", [](const NightBoard& b) { return b.greetings / "GTMSGS" / "00005.MES"; }, 1,
+       "candela.cfg line 2: the greeting area"},
       {"listing report", [](const NightBoard& b) { return b.board.program / "candela.rpt"; }, 0},
   };
   for (const Case& c : cases) {
@@ -277,7 +284,8 @@ TEST_F(NightFaults, FifosEndTheRunAtOnceOrAreReplaced) {
     RunResult result = RunBinary(CANDELA_BINARY, options);
     EXPECT_EQ(result.status, c.status) << result.err;
     if (c.status == 1) {
-      EXPECT_EQ(result.err, "candela: Path/File access error: " + fifo.string() + "\n");
+      EXPECT_EQ(result.err, "candela: Path/File access error: " + fifo.string() + " (" + c.origin +
+                                "; it is a FIFO)\n");
     }
     ExpectWholeArea(run.greetings);
   }
@@ -303,8 +311,9 @@ TEST_F(NightFaults, ALockNeverLetGoEndsTheWaitWithTheAreaAsItWas) {
   options.timeoutMs = 120000;
   RunResult result = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "candela: Permission denied: " + (run.greetings / "MESSAGE.CTL").string() + "\n");
+  EXPECT_EQ(result.err, "candela: Permission denied: " + (run.greetings / "MESSAGE.CTL").string() +
+                            " (candela.cfg line 2: the greeting area; another poster held "
+                            "its lock for 30 seconds)\n");
   EXPECT_EQ(TreeSnapshot(run.greetings), greetings);
 }
 

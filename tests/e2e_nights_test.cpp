@@ -167,8 +167,8 @@ TEST_F(Nights, AReadOnlyBulletinDirectoryStopsTheNightBeforeItsFirstPost) {
   options.through = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   RunResult stopped = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(stopped.status, 1);
-  EXPECT_EQ(stopped.err,
-            "candela: Permission denied: " + (run.bulletins / "BIRTHDAY").string() + "\n");
+  EXPECT_EQ(stopped.err, "candela: Permission denied: " + (run.bulletins / "BIRTHDAY").string() +
+                             " (candela.cfg line 3: the bulletin directory)\n");
   EXPECT_EQ(Headers(run.greetings).size(), 2u) << "nothing posted";
   ::chmod(run.bulletins.c_str(), 0755);
   RunResult next = RunBinary(CANDELA_BINARY, options);

@@ -1,5 +1,5 @@
 // The program's own directory must be private: a run, a dry run and a check
-// refuse a PVKPATH, candela.cfg or candela.undo that another account could
+// refuse a PVKPATH, candela.cfg, candela.skip or candela.undo that another account could
 // have written, before they read anything there, and write nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -55,6 +55,24 @@ TEST(PrivateFiles, AnythingOthersCouldWriteStopsEveryKindOfRun) {
        [&](const ConfiguredBoard& b) {
          return "candela.undo in PVKPATH is writable by other accounts: " + program(b) +
                 "/candela.undo (chmod go-w)";
+       }},
+      {"a group-writable candela.skip", false,
+       [](const ConfiguredBoard& b) {
+         WriteBytes(b.board.program / "candela.skip", "JANE CITIZEN\r\n");
+         ::chmod((b.board.program / "candela.skip").c_str(), 0664);
+       },
+       [&](const ConfiguredBoard& b) {
+         return "candela.skip in PVKPATH is writable by other accounts: " + program(b) +
+                "/candela.skip (chmod go-w)";
+       }},
+      {"a candela.skip of another account", true,
+       [](const ConfiguredBoard& b) {
+         WriteBytes(b.board.program / "candela.skip", "JANE CITIZEN\r\n");
+         EXPECT_EQ(::chown((b.board.program / "candela.skip").c_str(), 65534, 65534), 0);
+       },
+       [&](const ConfiguredBoard& b) {
+         return "candela.skip in PVKPATH belongs to another account: " + program(b) +
+                "/candela.skip (chown root, or run candela as its owner)";
        }},
       {"a PVKPATH of another account", true,
        [](const ConfiguredBoard& b) {

@@ -36,18 +36,11 @@ TEST(StartupHeadless, MissingGtpathShowsItsTextsAndEndsWithStatusOne) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             "The GTPATH Evironment variable is not SET\n"
-            "Place 'SET GTPATH=drive:\\path' in your AUTOEXEC.BAT file\n");
-  EXPECT_EQ(result.out,
-            "Thank You For Using CANDELA v1.04ß\nBirthday Bulletin Maker\n"
-            "Greetings and Bulletins\nCANDELA v1.04ß - " +
-                std::to_string(1900 +
-                               [] {
-                                 std::time_t t = std::time(nullptr);
-                                 std::tm tm{};
-                                 ::localtime_r(&t, &tm);
-                                 return tm.tm_year;
-                               }()) +
-                "\n");
+            "Place 'SET GTPATH=drive:\\path' in your AUTOEXEC.BAT file\n"
+            "candela: GTPATH is not set: the host's directory, e.g. GTPATH=/srv/bbs/gt (see "
+            "candela(1))\n");
+  // A log gets no thank-you for a run that did nothing: no closing screen's lines.
+  EXPECT_EQ(result.out, "");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path));
 }
 
@@ -63,8 +56,10 @@ TEST(StartupHeadless, MissingPvkpathDoesNotReadTheHostFiles) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
               "The PVKPATH Evironment variable is not SET\n"
-              "Place 'SET PVKPATH=drive:\\path' in your AUTOEXEC.BAT file\n");
-    EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
+              "Place 'SET PVKPATH=drive:\\path' in your AUTOEXEC.BAT file\n"
+              "candela: PVKPATH is not set: CANDELA's own directory, e.g. "
+              "PVKPATH=/srv/bbs/candela (see candela(1))\n");
+    EXPECT_EQ(result.out, "");
   }
 }
 
@@ -74,7 +69,9 @@ TEST(StartupHeadless, AMissingHostDirectoryIsAFatalErrorWithItsPath) {
   options.env = {"GTPATH=" + dir.str() + "/nothere", "PVKPATH=" + dir.str()};
   auto result = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "candela: Path not found: " + dir.str() + "/nothere/gt.cnf\n");
+  EXPECT_EQ(result.err, "candela: Path not found: " + dir.str() +
+                            "/nothere/gt.cnf (GTPATH; no such directory: " + dir.str() +
+                            "/nothere)\n");
   EXPECT_EQ(result.out, "");
 }
 
@@ -94,10 +91,15 @@ TEST(StartupTerminal, MissingGtpathBeepsPrintsAtItsRowsAndRestoresTheTerminal) {
   EXPECT_NE(result.out.find("╔"), std::string::npos);
   EXPECT_NE(result.out.find("Thank You For Using CANDELA v1.04ß"), std::string::npos);
   ExpectTerminalRestored(result.out);
-  // Once the sysop's screen is back, the reason stays readable there.
-  EXPECT_NE(
-      result.out.find("The GTPATH Evironment variable is not SET", result.out.rfind("\x1b[?1049l")),
-      std::string::npos);
+  // Once the sysop's screen is back, the reason stays readable there, and
+  // what to set.
+  const std::size_t back = result.out.rfind("\x1b[?1049l");
+  const std::size_t reason = result.out.find("The GTPATH Evironment variable is not SET", back);
+  EXPECT_NE(reason, std::string::npos);
+  EXPECT_NE(result.out.find("candela: GTPATH is not set: the host's directory, e.g. "
+                            "GTPATH=/srv/bbs/gt (see candela(1))",
+                            reason),
+            std::string::npos);
 }
 
 TEST(StartupTerminal, MissingPvkpathPrintsAtRowsTwelveAndFourteen) {

@@ -231,12 +231,14 @@ TEST_F(ComingBulletinOptions, TheNameOfTheDailyBulletinIsRefused) {
   const std::string plain = board.bulletins.string() + "/birthday";
   RunResult run = board.Run({"--upcoming=7", "--upcoming-name=birthday"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "candela: Same name as the daily bulletin: " + plain + "\n");
+  const std::string origin = " (--upcoming-name, and candela.cfg line 4: the bulletin name)";
+  EXPECT_EQ(run.err, "candela: Same name as the daily bulletin: " + plain + origin + "\n");
   EXPECT_EQ(TreeSnapshot(board.board.dir.path), before);
   RunResult check = board.Run({"--check", "--upcoming=7", "--upcoming-name=birthday"});
   EXPECT_EQ(check.status, 1);
-  EXPECT_NE(check.out.find("Coming bulletins: Same name as the daily bulletin: " + plain + "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      check.out.find("Coming bulletins: Same name as the daily bulletin: " + plain + origin + "\n"),
+      std::string::npos)
       << check.out;
 }
 

@@ -91,10 +91,19 @@ example="$prefix/share/doc/candela/examples/candela.cfg"
 mkdir "$work/program"
 cp "$example" "$work/program/candela.cfg"
 GTPATH="$work/nohost" PVKPATH="$work/program" "$prefix/bin/candela" --check >"$work/check" || true
+# The first directory of a path that is not there, as the error's cause names it.
+first_missing() {
+  local at="" part parts
+  IFS=/ read -ra parts <<<"${1#/}"
+  for part in "${parts[@]}"; do
+    at="$at/$part"
+    [ -d "$at" ] || { echo "$at"; return; }
+  done
+}
 for line in "candela.cfg: $work/program/candela.cfg" "Greeting filter: 10 20 30" \
-  "Greeting area: Path not found: /srv/bbs/msgs/general/MESSAGE.CTL" \
-  "Listing area: Path not found: /srv/bbs/msgs/sysop/MESSAGE.CTL" \
-  "Bulletins: Path not found: /srv/bbs/bulletins/birthday"; do
+  "Greeting area: Path not found: /srv/bbs/msgs/general/MESSAGE.CTL (candela.cfg line 2: the greeting area; no such directory: $(first_missing /srv/bbs/msgs/general))" \
+  "Listing area: Path not found: /srv/bbs/msgs/sysop/MESSAGE.CTL (candela.cfg line 1: the listing area; no such directory: $(first_missing /srv/bbs/msgs/sysop))" \
+  "Bulletins: Path not found: /srv/bbs/bulletins/birthday (candela.cfg line 3: the bulletin directory; no such directory: $(first_missing /srv/bbs/bulletins))"; do
   has_line "$(cat "$work/check")" "$line" "--check on examples/candela.cfg"
 done
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "birthdays/greeting_rule.h"
+#include "birthdays/left_out.h"
 #include "birthdays/upcoming.h"
 #include "birthdays/user_file.h"
 #include "files/text_file.h"
@@ -204,6 +205,10 @@ RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
   std::string age = AgeText(today.todayNumber, record.birthDate);
   std::string city = CityText(record.city);
   outcome.greeted = GreetedOn(record, today.filter, today.activityText);
+  if (outcome.greeted && today.leftOut != nullptr && IsLeftOut(*today.leftOut, record.name)) {
+    outcome.greeted = false;
+    outcome.leftOut = true;
+  }
   outcome.tableLine =
       TableLine(record.name, city, age, record.accessLevel, outcome.greeted ? "Y" : "N");
   if (outcome.greeted) outcome.name = Trim(record.name);
@@ -222,7 +227,8 @@ void ScanBirthdays(const ScanPlaces& places, const Today& today, const std::stri
 
   // The day is the run's, for every record: a scan that passes midnight
   // still looks for the day it began for.
-  const ScanDay day = ScanDayOf(today, filter);
+  ScanDay day = ScanDayOf(today, filter);
+  day.leftOut = places.leftOut;
   const std::string monthDay = Trim(day.monthDay);
   UserRecord record;
   ProgressLine progress;

@@ -13,10 +13,14 @@ namespace candela {
 inline const std::string kListingReportName = "candela.rpt";
 inline const std::string kBirthdayTableName = "msg2sys.lst";
 
+struct LeftOut;
+
 // The run's values that the scan reads besides the day and the filter.
 struct ScanPlaces {
   std::string hostDir;     // where the user file is
   std::string programDir;  // where the scratch files go
+  // The users candela.skip leaves out, or none.
+  const LeftOut* leftOut = nullptr;
 };
 
 struct UpcomingScan;
@@ -49,6 +53,7 @@ struct ScanDay {
   std::string todayNumber;   // YYYYMMDD, from which ages are worked out
   std::string activityText;  // DD-MM-YYYY, the day the activity test counts to
   std::string filter;
+  const LeftOut* leftOut = nullptr;  // the users never greeted, or none
 };
 
 ScanDay ScanDayOf(const Today& today, const std::string& filter);
@@ -57,6 +62,9 @@ ScanDay ScanDayOf(const Today& today, const std::string& filter);
 struct RecordOutcome {
   bool birthday = false;
   bool greeted = false;
+  // A birthday user whom the filter and the activity would greet, and
+  // candela.skip leaves out: the table marks the user as not greeted.
+  bool leftOut = false;
   std::string tableLine;  // the birthday table's line, for a birthday user
   std::string name;       // the trimmed name, for a greeted user
 };

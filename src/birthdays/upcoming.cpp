@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "birthdays/greeting_rule.h"
-#include "text/trim.h"
 #include "platform/calendar.h"
+#include "text/trim.h"
 #include "toolkit/digits.h"
 
 namespace candela {
@@ -39,9 +39,11 @@ std::vector<ComingDay> ComingDays(int year, int month, int day, int count) {
   return days;
 }
 
-UpcomingScan StartUpcomingScan(int year, int month, int day, int count, const std::string& filter) {
+UpcomingScan StartUpcomingScan(int year, int month, int day, int count, const std::string& filter,
+                               const LeftOut* leftOut) {
   UpcomingScan scan;
   scan.filter = filter;
+  scan.leftOut = leftOut;
   if (count < 1) return scan;
   scan.days = ComingDays(year, month, day, count > kMostComingDays ? kMostComingDays : count);
   for (std::size_t i = 0; i < scan.days.size(); ++i) {
@@ -77,6 +79,7 @@ void NoteComingBirthday(UpcomingScan& scan, const char* bytes, const std::string
                  scan.days[static_cast<std::size_t>(offset - 1)].activityText)) {
     return;
   }
+  if (scan.leftOut != nullptr && IsLeftOut(*scan.leftOut, scan.record.name)) return;
   scan.found.push_back({offset, Trim(scan.record.name)});
 }
 

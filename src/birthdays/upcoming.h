@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "birthdays/left_out.h"
 #include "birthdays/user_file.h"
 
 namespace candela {
@@ -27,8 +28,9 @@ struct ComingBirthday {
 };
 
 struct UpcomingScan {
-  std::vector<ComingDay> days;  // days[i] is today + i + 1
-  std::string filter;           // the greeting filter
+  std::vector<ComingDay> days;       // days[i] is today + i + 1
+  std::string filter;                // the greeting filter
+  const LeftOut* leftOut = nullptr;  // the users never listed, or none
   // Coming day offset by month * 100 + day; 0 for a day outside the window.
   std::array<std::uint8_t, 1300> offsetOfMonthDay{};
   std::vector<ComingBirthday> found;  // in file order
@@ -40,7 +42,8 @@ struct UpcomingScan {
 std::vector<ComingDay> ComingDays(int year, int month, int day, int count);
 
 // A scan of the count days after today (count from 1 to kMostComingDays).
-UpcomingScan StartUpcomingScan(int year, int month, int day, int count, const std::string& filter);
+UpcomingScan StartUpcomingScan(int year, int month, int day, int count, const std::string& filter,
+                               const LeftOut* leftOut = nullptr);
 
 // The offset of the coming day a decoded birth date falls on, by the same
 // test as today's birthday (its last four characters are the day's MMDD);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/calendar.h"
+
 namespace candela {
 
 namespace {
@@ -146,6 +148,18 @@ std::string EncodeUserRecord(const UserRecord& record) {
   put(kAccessOffset, kAccessWidth, record.accessLevel);
   put(kBirthOffset, kBirthWidth, record.birthDate);
   return bytes;
+}
+
+bool PlausibleBirthDate(const std::string& birthDate) {
+  if (birthDate.size() != 8) return false;
+  int value[3] = {0, 0, 0};  // year, month, day
+  for (std::size_t i = 0; i < 8; ++i) {
+    const char c = birthDate[i];
+    if (c < '0' || c > '9') return false;
+    int& part = value[i < 4 ? 0 : i < 6 ? 1 : 2];
+    part = part * 10 + (c - '0');
+  }
+  return platform::IsRealDay(platform::CalendarDay{value[0], value[1], value[2]});
 }
 
 void DecodeBirthDate(const char* bytes, UserRecord& record) {

@@ -75,6 +75,9 @@ void DecodeUserRecord(const char* bytes, UserRecord& record);
 // and NUL-padded at its place, NUL in every other byte: the host's layout,
 // for the boards that tests, tools and benchmarks make.
 std::string EncodeUserRecord(const UserRecord& record);
+// Whether a decoded birth date looks like one: eight digits, YYYYMMDD, of a
+// real day. A user file of another layout has none such at this place.
+bool PlausibleBirthDate(const std::string& birthDate);
 // Decodes only birthDate; the other fields keep what they held.
 void DecodeBirthDate(const char* bytes, UserRecord& record);
 // The last four characters (fewer if it is shorter) of the birth date's

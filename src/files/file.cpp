@@ -281,7 +281,11 @@ void LockFile(const File& file) {
     // signal may end the run here, and a holder that never lets go ends it
     // with the DOS words for a locked file.
     platform::CheckSignal();
-    if (std::chrono::steady_clock::now() >= deadline) ThrowFatal("Permission denied", file.path);
+    if (std::chrono::steady_clock::now() >= deadline) {
+      const int seconds = (platform::TheControls().lockWaitMs + 999) / 1000;
+      ThrowFatal("Permission denied", file.path,
+                 "another poster held its lock for " + std::to_string(seconds) + " seconds");
+    }
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::milliseconds(50));
   }

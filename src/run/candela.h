@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "birthdays/left_out.h"
 #include "text/today.h"
 
 namespace candela {
@@ -25,6 +26,8 @@ struct RunSettings {
   std::string nodeAddress;
   std::string boardName;
   std::string sysopName;
+  // From candela.skip, when there is one.
+  LeftOut leftOut;
   // The number of the message last posted.
   int messageNumber = 0;
 };

@@ -4,8 +4,6 @@
 #include <exception>
 #include <string>
 
-#include "birthdays/scan.h"
-#include "birthdays/user_file.h"
 #include "files/dos_path.h"
 #include "files/errors.h"
 #include "files/file.h"
@@ -21,10 +19,14 @@
 #include "run/candela.h"
 #include "run/check_days.h"
 #include "run/config.h"
+#include "run/config_warnings.h"
 #include "run/options.h"
+#include "run/origins.h"
 #include "run/places.h"
 #include "run/private_files.h"
 #include "run/upcoming_bulletin.h"
+#include "run/user_survey.h"
+#include "text/number_list.h"
 #include "text/trim.h"
 
 namespace candela {
@@ -40,16 +42,16 @@ std::string HostName(const std::string& dosPath) {
   return files::HostPath(dosPath);
 }
 
-std::string Plural(long n, const std::string& one, const std::string& many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 struct Check {
   RunSettings settings;
   int problems = 0;
 
   void Line(const std::string& what, const std::string& value) {
     platform::WritePlainOutput(what + ": " + value + "\n");
+  }
+  // What a run reads otherwise than its sysop may mean: no problem.
+  void Warn(const std::vector<std::string>& warnings) {
+    for (const std::string& warning : warnings) Line("warning", warning);
   }
 
   // One check: its line tells what found() gives, or the problem met on the way.
@@ -60,7 +62,7 @@ struct Check {
       Line(what, found());
       return true;
     } catch (const files::FatalError& error) {
-      problem = error.words + ": " + HostName(error.path);
+      problem = ProblemText(settings, error);
     } catch (const std::exception& error) {
       problem = error.what();
     }
@@ -77,40 +79,6 @@ bool HasNodeLine(const std::string& path, const std::string& nodeAddress) {
     if (line.substr(0, 7) == nodeAddress) return true;
   }
   return false;
-}
-
-struct UserCount {
-  std::int64_t records = 0;  // user records, the host's first one not counted
-  std::int64_t birthdays = 0;
-  std::int64_t greetings = 0;
-};
-
-// Today's birthdays and greetings, decided as the scan decides them.
-std::string CountUsers(const RunSettings& settings, UserCount& count) {
-  UserFile users;
-  OpenUserFile(users, settings.hostDir);
-  const std::string path = HostName(settings.hostDir + "\\_user.ctl");
-  if (users.missing) return path + " is not there: nobody is examined";
-  const std::int64_t last = UserRecordCount(users);
-  const ScanDay today = ScanDayOf(settings.today, settings.greetingFilter);
-  UserRecord record;
-  for (std::int64_t r = 2; r <= last; ++r) {
-    ReadUserRecord(users, r, record);
-    RecordOutcome outcome = ExamineRecord(record, today);
-    if (outcome.birthday) ++count.birthdays;
-    if (outcome.greeted) ++count.greetings;
-  }
-  count.records = last > 1 ? last - 1 : 0;
-  std::int64_t rest = users.length % kUserRecordSize;
-  CloseUserFile(users);
-  std::string found =
-      path + ": " + Plural(static_cast<long>(count.records), "user record", "user records");
-  if (rest != 0) {
-    found += " and " + Plural(static_cast<long>(rest), "byte", "bytes") +
-             " at its end that make no whole record (not read)";
-  }
-  return found + ", " + Plural(static_cast<long>(count.birthdays), "birthday", "birthdays") +
-         " today, " + Plural(static_cast<long>(count.greetings), "user", "users") + " to greet";
 }
 
 // What the next run makes of a record: the undo record a stopped run left,
@@ -180,7 +148,7 @@ int RunCheck(const Options& options) {
       check.Line(name, value);
     } else {
       ++check.problems;
-      check.Line(name, "not set");
+      check.Line(name, "not set: " + VariableHint(name));
     }
   }
   if (check.problems == 0) {
@@ -194,6 +162,10 @@ int RunCheck(const Options& options) {
   if (check.problems == 0) {
     check.Line("Date", Shown(settings.today.todayLong));
     const std::string host = settings.hostDir + "\\";
+    // A directory that is not there is said once, by the first file a run
+    // reads there; the other files there are not looked for.
+    const bool hostThere = files::IsDirectory(settings.hostDir);
+    const bool programThere = files::IsDirectory(settings.programDir);
     check.Try("gt.cnf", [&] {
       ReadHostSettings(settings);
       return settings.hostLrSetting.empty() ? std::string("no LR line")
@@ -203,17 +175,28 @@ int RunCheck(const Options& options) {
       ReadProgramConfiguration(settings);
       return HostName(settings.programDir + "\\candela.cfg");
     });
-    bool scheduled = check.Try("SCHEDULE.BBS", [&] {
+    if (configured) check.Warn(ProgramConfigurationWarnings(settings.programDir));
+    // candela.skip, when there is one, read as a run reads it.
+    bool leftOutListed = false;
+    if (programThere) {
+      try {
+        leftOutListed = ReadLeftOut(settings);
+      } catch (const files::FatalError& error) {
+        ++check.problems;
+        check.Line("Left out", ProblemText(settings, error));
+      }
+    }
+    bool scheduled = hostThere && check.Try("SCHEDULE.BBS", [&] {
       ReadSchedule(settings);
       return "node " + Shown(settings.nodeAddress);
     });
-    bool sysopRead = check.Try("sysop.bbs", [&] {
+    bool sysopRead = hostThere && check.Try("sysop.bbs", [&] {
       long lines = CountLines(host + "sysop.bbs");
       return Plural(lines, "line", "lines") +
              (lines > kShortSysopLines ? ": the board's name comes from its BOARDNAME= line"
                                        : ": the board's name comes from NODELIST.BBS");
     });
-    bool nodeListRead = check.Try("NODELIST.BBS", [&] {
+    bool nodeListRead = hostThere && check.Try("NODELIST.BBS", [&] {
       if (!scheduled) {
         CountLines(host + "NODELIST.BBS");
         return std::string("read");
@@ -232,15 +215,29 @@ int RunCheck(const Options& options) {
         return "board " + shown(settings.boardName) + ", sysop " + shown(settings.sysopName);
       });
     }
-    UserCount users;
+    UserSurvey users;
     if (configured) {
       check.Line("Greeting filter",
                  settings.greetingFilter.empty()
                      ? std::string("(empty): nobody is greeted")
                      : Shown(settings.greetingFilter) +
                            (settings.greetingFilter == "ALL" ? ": every access level" : ""));
+      if (settings.greetingFilter.empty())
+        check.Warn({"the greeting filter (candela.cfg line 5) is empty: nobody is greeted"});
     }
-    bool usersCounted = check.Try("User file", [&] { return CountUsers(settings, users); });
+    bool usersCounted = hostThere && check.Try("User file", [&] {
+      users = SurveyUsers(settings);
+      return UserFileLine(users);
+    });
+    if (usersCounted) {
+      check.Warn(UserFileWarnings(users));
+      if (configured && users.records > 0)
+        check.Line("Greeted levels", GreetedLevels(users, settings.greetingFilter));
+    }
+    if (leftOutListed) {
+      check.Line("Left out", LeftOutLine(settings, usersCounted ? &users : nullptr));
+      if (usersCounted) check.Warn(LeftOutWarnings(settings, users));
+    }
     if (configured) {
       OpenAreas posts(true);
       // The numbers as they will be once a stopped run's post is taken out
@@ -291,14 +288,16 @@ int RunCheck(const Options& options) {
         });
       }
     }
-    check.Try("Scratch files", [&] { return CheckScratchFiles(settings); });
-    // A journal that holds no whole record (a run killed between two posts)
-    // leaves nothing to put back, and is not worth a line.
-    try {
-      CheckUndoRecords(check, configured);
-    } catch (const files::FatalError& error) {
-      ++check.problems;
-      check.Line("Undo record", error.words + ": " + HostName(error.path));
+    if (programThere) {
+      check.Try("Scratch files", [&] { return CheckScratchFiles(settings); });
+      // A journal that holds no whole record (a run killed between two posts)
+      // leaves nothing to put back, and is not worth a line.
+      try {
+        CheckUndoRecords(check, configured);
+      } catch (const files::FatalError& error) {
+        ++check.problems;
+        check.Line("Undo record", ProblemText(settings, error));
+      }
     }
     // What is posted of each night already, and what a run would post:
     // worth telling once nothing above stops a run.
@@ -310,7 +309,7 @@ int RunCheck(const Options& options) {
         }
       } catch (const files::FatalError& error) {
         ++check.problems;
-        check.Line("Nights", error.words + ": " + HostName(error.path));
+        check.Line("Nights", ProblemText(settings, error));
       }
     }
   }

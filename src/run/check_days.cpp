@@ -28,8 +28,8 @@ std::vector<Outlook> OutlooksOf(const RunSettings& settings, const Options& opti
     outlook.night.today = day;
     ScanOutput output;
     output.dryRun = true;
-    ScanBirthdays(ScanPlaces{settings.hostDir, settings.programDir}, day, settings.greetingFilter,
-                  output);
+    ScanBirthdays(ScanPlaces{settings.hostDir, settings.programDir, &settings.leftOut}, day,
+                  settings.greetingFilter, output);
     if (!settings.greetingAreaDir.empty()) outlook.names = output.reportLines;
     outlook.plan = PlanNight(outlook.night, areas, outlook.names, nights, options.again);
     outlooks.push_back(std::move(outlook));

@@ -39,13 +39,31 @@ void ReadProgramConfiguration(RunSettings& settings) {
   files::TextReader reader = files::OpenTextReader(PathIn(settings.programDir, "candela.cfg"));
   std::string lines[5];
   std::string line;
-  for (int i = 0; i < 5 && files::ReadLine(reader, line); ++i) lines[i] = Trim(line);
+  for (int i = 0; i < 5 && files::ReadLine(reader, line); ++i) {
+    if (line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    lines[i] = Trim(line);
+  }
   files::CloseFile(reader.file);
   settings.listingAreaDir = lines[0];
   settings.greetingAreaDir = lines[1];
   settings.bulletinDir = lines[2];
   settings.bulletinName = lines[3];
   settings.greetingFilter = lines[4];
+}
+
+bool ReadLeftOut(RunSettings& settings) {
+  settings.leftOut = LeftOut{};
+  files::TextReader reader;
+  if (!files::OpenFileIfThere(PathIn(settings.programDir, kLeftOutFileName.c_str()),
+                              files::OpenMode::kRead, reader.file)) {
+    return false;
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  while (files::ReadLine(reader, line)) lines.push_back(line);
+  files::CloseFile(reader.file);
+  settings.leftOut = LeftOutOf(lines);
+  return true;
 }
 
 void ReadSchedule(RunSettings& settings) {
@@ -74,6 +92,12 @@ long CountLines(const std::string& dosPath) {
 std::string EnvironmentValue(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
+}
+
+std::string VariableHint(const std::string& name) {
+  const bool host = name == "GTPATH";
+  return std::string(host ? "the host's directory" : "CANDELA's own directory") + ", e.g. " + name +
+         (host ? "=/srv/bbs/gt" : "=/srv/bbs/candela") + " (see candela(1))";
 }
 
 std::vector<std::string> ConfiguredAreas(const RunSettings& settings) {
@@ -142,6 +166,7 @@ void ReadHostSettings(RunSettings& settings) {
 
 void ReadConfiguration(RunSettings& settings) {
   ReadProgramConfiguration(settings);
+  ReadLeftOut(settings);
   ReadSchedule(settings);
   ReadBoardAndSysop(settings);
 }

@@ -126,8 +126,8 @@ void MakeNight(const RunSettings& settings, OpenAreas& areas, const Options& opt
   output = ScanOutput{};
   output.dryRun = options.dryRun;
   output.upcoming = upcoming;
-  ScanBirthdays(ScanPlaces{settings.hostDir, settings.programDir}, settings.today,
-                settings.greetingFilter, output);
+  ScanBirthdays(ScanPlaces{settings.hostDir, settings.programDir, &settings.leftOut},
+                settings.today, settings.greetingFilter, output);
   platform::CheckSignal();
   const std::vector<std::string> noNames;
   // With no greeting area there is nowhere to post: the bulletins still name the users.

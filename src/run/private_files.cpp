@@ -3,6 +3,7 @@
 #include "files/dos_path.h"
 #include "files/file_owners.h"
 #include "messages/post_journal.h"
+#include "run/config.h"
 
 namespace candela {
 
@@ -26,7 +27,7 @@ std::string Problem(const std::string& what, const std::string& dosPath) {
 
 std::string ProgramFilesProblem(const std::string& programDir) {
   std::string problem = Problem("PVKPATH", programDir);
-  for (const std::string& name : {std::string("candela.cfg"), kUndoFileName}) {
+  for (const std::string& name : {std::string("candela.cfg"), kLeftOutFileName, kUndoFileName}) {
     if (problem.empty()) problem = Problem(name + " in PVKPATH", programDir + "\\" + name);
   }
   return problem;

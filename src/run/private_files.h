@@ -1,6 +1,7 @@
 // The program's own directory must be private: what is read there (the
-// configuration, the undo record) steers where a run writes, and a run often
-// has more rights than the board's accounts.
+// configuration, the users left out, the undo record) steers where a run
+// writes and whom it greets, and a run often has more rights than the
+// board's accounts.
 #pragma once
 
 #include <string>

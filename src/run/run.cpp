@@ -22,6 +22,7 @@
 #include "run/dry_run.h"
 #include "run/night.h"
 #include "run/options.h"
+#include "run/origins.h"
 #include "run/private_files.h"
 #include "run/upcoming_bulletin.h"
 #include "screen/pvkbcode.h"
@@ -77,16 +78,19 @@ void ClosingSequence(const RunSettings& settings) {
   platform::ClearScreen();
 }
 
-// A missing environment variable: three beeps, its two texts, the closing screen.
-int StartupError(const RunSettings& settings, const std::string& first, int firstRow,
-                 const std::string& second, int secondRow) {
+// A missing environment variable: three beeps, its two texts, a line that
+// says what to set, and in a terminal the closing screen (a log gets no
+// thank-you for a run that did nothing).
+int StartupError(const RunSettings& settings, const std::string& variable, const std::string& first,
+                 int firstRow, const std::string& second, int secondRow) {
   for (int i = 0; i < 3; ++i) platform::Beep();
   platform::PutText(firstRow, CentredColumn(40, first), first, 0x4F);
   platform::EchoError(first);
   platform::PutText(secondRow, CentredColumn(40, second), second, 0x4F);
   platform::EchoError(second);
+  platform::ReportErrorLater("candela: " + variable + " is not set: " + VariableHint(variable));
   platform::Present();
-  ClosingSequence(settings);
+  if (platform::ScreenIsShown()) ClosingSequence(settings);
   return 1;
 }
 
@@ -115,7 +119,7 @@ bool StartComingDays(const RunSettings& settings, const Options& options, Upcomi
   ComingBulletinNames(settings, options.upcomingName);
   const platform::CalendarDay& day = settings.today.date;
   upcoming = StartUpcomingScan(day.year, day.month, day.day, options.upcomingDays,
-                               settings.greetingFilter);
+                               settings.greetingFilter, &settings.leftOut);
   return true;
 }
 
@@ -124,12 +128,12 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
   SetDateValues(settings, RunDay(options));
   settings.hostDir = EnvironmentValue("GTPATH");
   if (settings.hostDir.empty()) {
-    return StartupError(settings, "  The GTPATH Evironment variable is not SET", 11,
+    return StartupError(settings, "GTPATH", "  The GTPATH Evironment variable is not SET", 11,
                         "  Place 'SET GTPATH=drive:\\path' in your AUTOEXEC.BAT file", 12);
   }
   settings.programDir = EnvironmentValue("PVKPATH");
   if (settings.programDir.empty()) {
-    return StartupError(settings, "  The PVKPATH Evironment variable is not SET ", 12,
+    return StartupError(settings, "PVKPATH", "  The PVKPATH Evironment variable is not SET ", 12,
                         "  Place 'SET PVKPATH=drive:\\path' in your AUTOEXEC.BAT file ", 14);
   }
   // Nothing is read there that another account could have written.
@@ -209,7 +213,7 @@ int RunCandela(const Options& options) {
     return RunSequence(settings, output, options);
   } catch (const files::FatalError& error) {
     platform::RestoreTerminal();
-    platform::ReportError("candela: " + error.words + ": " + files::ShownPath(error.path));
+    platform::ReportError("candela: " + ProblemText(settings, error));
     return 1;
   } catch (const platform::Interrupted& interrupted) {
     platform::RestoreTerminal();

@@ -84,7 +84,8 @@ BulletinLines ComingBulletinLines(const RunSettings& settings, const UpcomingSca
 BulletinNames ComingBulletinNames(const RunSettings& settings, const std::string& baseName) {
   BulletinNames names = BulletinPairNames(settings, baseName);
   if (SameFileName(baseName, settings.bulletinName)) {
-    files::ThrowFatal("Same name as the daily bulletin", names.plain);
+    throw files::FatalError{"Same name as the daily bulletin", names.plain, "",
+                            "--upcoming-name, and candela.cfg line 4: the bulletin name"};
   }
   return names;
 }

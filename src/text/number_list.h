@@ -10,4 +10,10 @@ namespace candela {
 // three or more numbers one after another are written as a range.
 std::string NumberListText(std::vector<int> numbers);
 
+// A count and its noun: "1 line", "3 lines".
+std::string Plural(long n, const std::string& one, const std::string& many);
+
+// Texts joined as a sysop reads a list: "a", "a and b", "a, b and c".
+std::string ListText(const std::vector<std::string>& items);
+
 }  // namespace candela
