@@ -104,4 +104,12 @@ void CloseTextWriter(TextWriter& writer) {
   CloseFile(writer.file);
 }
 
+std::vector<std::string> ReadTextLines(const std::string& dosPath, OpenMode mode) {
+  std::vector<std::string> lines;
+  TextReader reader = OpenTextReader(dosPath, mode);
+  std::string line;
+  while (ReadLine(reader, line)) lines.push_back(line);
+  return lines;
+}
+
 }  // namespace files

@@ -21,6 +21,8 @@ struct TextReader {
 
 TextReader OpenTextReader(const std::string& dosPath, OpenMode mode = OpenMode::kRead);
 bool ReadLine(TextReader& reader, std::string& line);
+// Every line of a text file, read as above.
+std::vector<std::string> ReadTextLines(const std::string& dosPath, OpenMode mode = OpenMode::kRead);
 
 // Writes a text file; every line ends with CR LF. Output is buffered and
 // written in large pieces; CloseTextWriter writes the rest.
