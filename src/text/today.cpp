@@ -1,7 +1,7 @@
 #include "text/today.h"
 
-#include "text/daytime.h"
 #include "platform/calendar.h"
+#include "text/daytime.h"
 #include "toolkit/digits.h"
 
 namespace candela {
