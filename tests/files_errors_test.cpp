@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "files/errors.h"
 #include "files/file.h"
@@ -118,6 +119,40 @@ TEST(FatalErrorText, WordsPathThenOriginAndCauseWhenKnown) {
        "system)"},
   };
   for (const Case& c : cases) EXPECT_EQ(files::ErrorText(c.error), c.text);
+}
+
+TEST(CheckWritableOfMany, EachNameIsTestedAndEachDirectoryOnce) {
+  TempDir dir;
+  const std::string base = dir.str();
+  namespace fs = std::filesystem;
+  fs::create_directories(dir / "GTMSGS");
+  WriteBytes(dir / "GTMSGS" / "00002.MES", "x");
+  fs::create_symlink(dir / "GTMSGS" / "00002.MES", dir / "GTMSGS" / "00004.MES");
+  const std::string texts = base + "\\GTMSGS\\";
+  const struct Case {
+    const char* what;
+    std::vector<std::string> paths;
+    std::string words, path;  // the error and the name it is about; none when all pass
+  } cases[] = {
+      {"missing names and a file in one directory",
+       {texts + "00001.MES", texts + "00002.MES", texts + "00003.MES"},
+       "",
+       ""},
+      {"a link after names that pass",
+       {texts + "00001.MES", texts + "00003.MES", texts + "00004.MES"},
+       "Path/File access error",
+       texts + "00004.MES"},
+      {"a second directory is tested for itself",
+       {texts + "00001.MES", base + "\\gone\\00001.MES"},
+       "Path not found",
+       base + "\\gone\\00001.MES"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const files::FatalError error = ErrorOf([&] { files::CheckWritable(c.paths); });
+    EXPECT_EQ(error.words, c.words.empty() ? "no error" : c.words);
+    EXPECT_EQ(error.path, c.path);
+  }
 }
 
 }  // namespace

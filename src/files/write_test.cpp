@@ -13,7 +13,11 @@
 
 namespace files {
 
-void CheckWritable(const std::string& dosPath, WriteRule rule) {
+namespace {
+
+// Tests one file by the rule; testedDirectory is the last directory found
+// there and writable, which a missing file in it needs no second look at.
+void CheckOne(const std::string& dosPath, WriteRule rule, std::string& testedDirectory) {
   const std::string host = HostPath(dosPath);
   struct stat st {};
   if (::lstat(host.c_str(), &st) == 0) {
@@ -32,12 +36,26 @@ void CheckWritable(const std::string& dosPath, WriteRule rule) {
   }
   std::size_t slash = host.find_last_of('/');
   std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+  if (parent == testedDirectory) return;
   if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     ThrowFatal("Path not found", dosPath);
   }
   if (::faccessat(AT_FDCWD, parent.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     ThrowErrno(errno, dosPath);
   }
+  testedDirectory = parent;
+}
+
+}  // namespace
+
+void CheckWritable(const std::string& dosPath, WriteRule rule) {
+  std::string none;
+  CheckOne(dosPath, rule, none);
+}
+
+void CheckWritable(const std::vector<std::string>& dosPaths, WriteRule rule) {
+  std::string tested;
+  for (const std::string& dosPath : dosPaths) CheckOne(dosPath, rule, tested);
 }
 
 }  // namespace files

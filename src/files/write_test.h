@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace files {
 
@@ -19,5 +20,9 @@ enum class WriteRule {
 // missing one needs a directory that is there and writable. Nothing is opened
 // for writing or made.
 void CheckWritable(const std::string& dosPath, WriteRule rule = WriteRule::kInPlace);
+
+// The same for each of dosPaths in turn, with each directory tested once:
+// the text files of a night are many names in one directory.
+void CheckWritable(const std::vector<std::string>& dosPaths, WriteRule rule = WriteRule::kInPlace);
 
 }  // namespace files

@@ -1,5 +1,7 @@
 #include "run/places.h"
 
+#include <vector>
+
 #include "birthdays/scan.h"
 #include "files/dos_path.h"
 #include "files/file.h"
@@ -27,10 +29,12 @@ std::string CheckArea(OpenAreas& areas, const std::string& area, long posts,
     last = NextNumber(open);
     Counted(open, last);
   }
+  std::vector<std::string> texts;
   for (int number = first; number <= last; number += 10) {
-    files::CheckWritable(TextFilePath(area, TextFileName(number)));
+    texts.push_back(TextFilePath(area, TextFileName(number)));
   }
-  files::CheckWritable(TextFilePath(area, TextFileName(last)));
+  texts.push_back(TextFilePath(area, TextFileName(last)));
+  files::CheckWritable(texts);
   std::string found = HostName(area) + ": ";
   if (posts == 0)
     return found + "next message #" + std::to_string(first) + ", no " + kind + " today";
