@@ -85,10 +85,16 @@ TEST_F(RunAtHome, WhatTheRunMakesOnTheBoardIsTheBoardsAccountsWithItsNeighboursB
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ConfiguredBoard run("ALL");
-    run.board.WriteUsers({{"JANE CITIZEN", "19960305", "Perth", "20", "19700315"}});
-    // Message 42 begins the greeting area's text file 00005.MES; the listing,
-    // message 8, goes on in the listing area's 00001.MES. Yesterday's colour
-    // bulletin is there, the plain one and the coming pair are not.
+    std::vector<testing_support::TestUser> users;
+    for (const char* name : {"JANE CITIZEN", "ANNA", "BEN", "CARL", "DORA", "EVE", "FRED", "GINA",
+                             "HUGO", "IDA", "JOHN"}) {
+      users.push_back({name, "19960305", "Perth", "20", "19700315"});
+    }
+    run.board.WriteUsers(users);
+    // Messages 42 to 52 begin the greeting area's text files 00005.MES and
+    // 00006.MES; the listing, message 8, goes on in the listing area's
+    // 00001.MES. Yesterday's colour bulletin is there, the plain one and the
+    // coming pair are not.
     WriteBytes(run.listing / "GTMSGS" / "00001.MES", "an earlier text\r\n");
     WriteBytes(run.bulletins / "BIRTHDAY.CBS", "yesterday's\r\n");
     GiveTree(run.board.dir.path, c.account, c.dirs, c.files);
@@ -113,6 +119,7 @@ TEST_F(RunAtHome, WhatTheRunMakesOnTheBoardIsTheBoardsAccountsWithItsNeighboursB
       Status status;
     } made[] = {
         {run.greetings / "GTMSGS" / "00005.MES", {c.account, c.account, c.files & 0660}},
+        {run.greetings / "GTMSGS" / "00006.MES", {c.account, c.account, c.files & 0660}},
         {run.bulletins / "BIRTHDAY", home},
         {run.bulletins / "BIRTHDAY.CBS", {c.account, c.account, 0640}},
         {run.bulletins / "upcoming", home},

@@ -64,7 +64,7 @@ TEST(AtHome, ANewFileTakesTheBitsOfTheOpenNeighbour) {
     ASSERT_EQ(::chmod((dir / "MESSAGE.CTL").c_str(), c.neighbour), 0);
     files::File control = files::OpenFile((dir / "MESSAGE.CTL").string(), files::OpenMode::kRead);
     files::File made = Made(dir.path);
-    files::MakeAtHome(made, control);
+    files::MakeAtHome(made, files::HomeBeside(made, control));
     EXPECT_EQ(StatusOf(dir / "00003.MES").bits, c.made);
     EXPECT_EQ(StatusOf(dir / "MESSAGE.CTL").bits, c.neighbour);
   }
@@ -137,7 +137,7 @@ TEST(AtHome, AsRootANewFileTakesTheDirectorysOwnerAndGroup) {
     ASSERT_EQ(::chmod(dir.path.c_str(), c.dir), 0);
     files::File control = files::OpenFile((dir / "MESSAGE.CTL").string(), files::OpenMode::kRead);
     files::File made = Made(dir.path);
-    files::MakeAtHome(made, control);
+    files::MakeAtHome(made, files::HomeBeside(made, control));
     const Status status = StatusOf(dir / "00003.MES");
     EXPECT_EQ(status.uid, c.uid);
     EXPECT_EQ(status.gid, c.gid);

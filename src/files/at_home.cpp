@@ -39,15 +39,15 @@ bool Refused(int err) {
   return err == EPERM || err == EINVAL || err == EOPNOTSUPP || err == EROFS;
 }
 
-void Settle(const File& made, const struct stat& dir, mode_t bits) {
+void Settle(const File& made, const Home& home) {
   struct stat got {};
   if (::fstat(made.fd, &got) != 0) ThrowErrno(errno, made.path);
   // The bits first, while the file is still the running account's own: that
   // needs no right beyond owning it.
-  if ((got.st_mode & 07777) != bits && ::fchmod(made.fd, bits) != 0 && !Refused(errno))
+  if ((got.st_mode & 07777) != home.bits && ::fchmod(made.fd, home.bits) != 0 && !Refused(errno))
     ThrowErrno(errno, made.path);
-  const uid_t owner = got.st_uid != dir.st_uid ? dir.st_uid : kUnchangedOwner;
-  const gid_t group = got.st_gid != dir.st_gid ? dir.st_gid : kUnchangedGroup;
+  const uid_t owner = got.st_uid != home.owner ? home.owner : kUnchangedOwner;
+  const gid_t group = got.st_gid != home.group ? home.group : kUnchangedGroup;
   if (owner == kUnchangedOwner && group == kUnchangedGroup) return;
   if (::fchown(made.fd, owner, group) == 0) return;
   if (!Refused(errno)) ThrowErrno(errno, made.path);
@@ -60,19 +60,24 @@ void Settle(const File& made, const struct stat& dir, mode_t bits) {
 
 }  // namespace
 
-void MakeAtHome(const File& made, const File& neighbour) {
+Home HomeBeside(const File& made, const File& neighbour) {
   const struct stat dir = DirectoryStatus(made);
   struct stat like {};
   if (::fstat(neighbour.fd, &like) != 0) ThrowErrno(errno, neighbour.path);
-  Settle(made, dir, like.st_mode & kPermissionBits);
+  return {dir.st_uid, dir.st_gid, like.st_mode & kPermissionBits};
+}
+
+void MakeAtHome(const File& made, const Home& home) {
+  Settle(made, home);
 }
 
 void MakeAtHome(const File& made, const std::string& dosNeighbour) {
   const struct stat dir = DirectoryStatus(made);
   struct stat like {};
   const bool there = ::lstat(HostPath(dosNeighbour).c_str(), &like) == 0 && S_ISREG(like.st_mode);
-  Settle(made, dir,
-         there ? like.st_mode & kPermissionBits : dir.st_mode & kPermissionBits & ~kExecuteBits);
+  Settle(made,
+         {dir.st_uid, dir.st_gid,
+          there ? like.st_mode & kPermissionBits : dir.st_mode & kPermissionBits & ~kExecuteBits});
 }
 
 }  // namespace files

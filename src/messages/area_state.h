@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "files/at_home.h"
 #include "files/file.h"
 #include "messages/open_area.h"
 
@@ -34,6 +36,8 @@ struct AreaState {
   // opened; else under this lock).
   bool textDirSeen = false;
   std::int64_t textLength = 0;
+  // What the text files the run makes here are given, found at the first.
+  std::optional<files::Home> textHome;
   bool textPlaceKnown = false;
   std::int64_t textAppendOffset = 0;
 

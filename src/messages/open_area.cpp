@@ -260,7 +260,10 @@ PostPlace NextPlace(OpenArea& area) {
       s.textChecked = true;
       // A text file the run begins is the host's to go on with: the owner of
       // the text directory, the bits of the control file.
-      if (place.textMade) files::MakeAtHome(s.text, s.control);
+      if (place.textMade) {
+        if (!s.textHome) s.textHome = files::HomeBeside(s.text, s.control);
+        files::MakeAtHome(s.text, *s.textHome);
+      }
     }
     textOpen = true;
     TextPlace(s, place);
