@@ -39,7 +39,11 @@ void PutText(std::string& record, int at, int width, const std::string& text) {
 // below 20h is written as "?", so that it can neither end the field early
 // nor show as a control character to the host's readers.
 void PutOutsideText(std::string& record, int at, int width, const std::string& text) {
-  PutText(record, at, width, platform::ControlsAsQuestionMarks(text.substr(0, width)));
+  const std::size_t size = std::min<std::size_t>(text.size(), width);
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = text[i];
+    record[at + i] = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+  }
 }
 
 int GetNumber(const std::string& record, int at) {
@@ -156,8 +160,17 @@ int TextFileNumber(int messageNumber) {
 }
 
 std::string TextFileName(int messageNumber) {
+  const int fileNumber = TextFileNumber(messageNumber);
+  if (fileNumber >= 0 && fileNumber <= 99999) {
+    // What "%05d.MES" writes, without the formatter: every post names one.
+    std::string name = "00000.MES";
+    for (int at = 4, rest = fileNumber; rest > 0; --at, rest /= 10) {
+      name[at] = static_cast<char>('0' + rest % 10);
+    }
+    return name;
+  }
   char name[16];
-  std::snprintf(name, sizeof name, "%05d.MES", TextFileNumber(messageNumber));
+  std::snprintf(name, sizeof name, "%05d.MES", fileNumber);
   return name;
 }
 
