@@ -250,6 +250,12 @@ std::size_t ReadAt(const File& file, std::int64_t offset, char* data, std::size_
   return done;
 }
 
+std::string ReadBytesAt(const File& file, std::int64_t offset, std::size_t size) {
+  std::string bytes(size, '\0');
+  bytes.resize(ReadAt(file, offset, bytes.data(), bytes.size()));
+  return bytes;
+}
+
 void WriteAt(const File& file, std::int64_t offset, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {

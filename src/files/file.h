@@ -63,6 +63,8 @@ void CloseFile(File& file);
 std::int64_t FileLength(const File& file);
 // Reads up to size bytes at offset; returns how many were read.
 std::size_t ReadAt(const File& file, std::int64_t offset, char* data, std::size_t size);
+// The same as bytes: up to size of them at offset, fewer at the file's end.
+std::string ReadBytesAt(const File& file, std::int64_t offset, std::size_t size);
 // Writes all of the bytes at offset, or throws.
 void WriteAt(const File& file, std::int64_t offset, const std::string& bytes);
 void Truncate(const File& file, std::int64_t length);

@@ -54,11 +54,4 @@ struct AreaState {
   std::unordered_map<std::string, std::vector<int>> standing;
 };
 
-// Up to size bytes of a file at offset: fewer at its end.
-inline std::string Read(const files::File& file, std::int64_t offset, std::size_t size) {
-  std::string bytes(size, '\0');
-  bytes.resize(files::ReadAt(file, offset, bytes.data(), bytes.size()));
-  return bytes;
-}
-
 }  // namespace candela

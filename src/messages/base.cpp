@@ -46,7 +46,7 @@ void PutOutsideText(std::string& record, int at, int width, const std::string& t
   }
 }
 
-int GetNumber(const std::string& record, int at) {
+int GetNumber(std::string_view record, int at) {
   auto low = static_cast<unsigned char>(record[at]);
   auto high = static_cast<unsigned char>(record[at + 1]);
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
@@ -107,9 +107,7 @@ std::string_view HeaderKeyOf(std::string_view record) {
 }
 
 int HeaderNumber(std::string_view record) {
-  const auto low = static_cast<unsigned char>(record[kNumberAt]);
-  const auto high = static_cast<unsigned char>(record[kNumberAt + 1]);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
+  return GetNumber(record, kNumberAt);
 }
 
 bool HeaderDay(std::string_view record, const platform::CalendarDay& near,
@@ -209,14 +207,10 @@ int NumberAfter(std::string_view lastRecords) {
   if (count == 0) return 0;
   const std::string_view last =
       lastRecords.substr((count - 1) * kHeaderRecordSize, kHeaderRecordSize);
-  const std::string lastRecord(last);
-  if (last.find_first_not_of('\0') == std::string_view::npos ||
-      DecodeHeaderRecord(lastRecord).number < 1)
-    return 0;
+  if (last.find_first_not_of('\0') == std::string_view::npos || HeaderNumber(last) < 1) return 0;
   int highest = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string record(lastRecords.substr(i * kHeaderRecordSize, kHeaderRecordSize));
-    highest = std::max(highest, DecodeHeaderRecord(record).number);
+    highest = std::max(highest, HeaderNumber(lastRecords.substr(i * kHeaderRecordSize)));
   }
   return highest + 1;
 }

@@ -124,15 +124,16 @@ std::string LastRecords(const AreaState& s) {
   if (!s.repairedView) {
     const std::int64_t records = RecordCount(s.controlLength);
     const std::int64_t count = std::min<std::int64_t>(records, kRecordsNumberedFrom);
-    std::string last = Read(s.control, (records - count) * kHeaderRecordSize,
-                            static_cast<std::size_t>(count * kHeaderRecordSize));
+    std::string last = files::ReadBytesAt(s.control, (records - count) * kHeaderRecordSize,
+                                          static_cast<std::size_t>(count * kHeaderRecordSize));
     last.resize(static_cast<std::size_t>(count * kHeaderRecordSize), '\0');
     return last;
   }
   const std::int64_t records = RecordCount(s.viewLength);
   const std::int64_t from =
       (records - std::min<std::int64_t>(records, kRecordsNumberedFrom)) * kHeaderRecordSize;
-  std::string last = Read(s.control, from, static_cast<std::size_t>(s.viewOffset - from));
+  std::string last =
+      files::ReadBytesAt(s.control, from, static_cast<std::size_t>(s.viewOffset - from));
   last.resize(static_cast<std::size_t>(s.viewOffset - from), '\0');
   last += s.viewTail;
   last.resize(static_cast<std::size_t>(records * kHeaderRecordSize - from), '\0');
@@ -162,7 +163,7 @@ int Number(OpenArea& area) {
 // The bytes from offset to the end of a file of this length.
 std::string TailFrom(const files::File& file, std::int64_t offset, std::int64_t length) {
   if (offset >= length) return "";
-  return Read(file, offset, static_cast<std::size_t>(length - offset));
+  return files::ReadBytesAt(file, offset, static_cast<std::size_t>(length - offset));
 }
 
 // Where the next text goes in the current text file, and what it writes over.
@@ -265,7 +266,6 @@ PostPlace NextPlace(OpenArea& area) {
         files::MakeAtHome(s.text, *s.textHome);
       }
     }
-    textOpen = true;
     TextPlace(s, place);
   } catch (...) {
     try {

@@ -72,9 +72,10 @@ struct PostPlace {
 // Takes the area's lock (a lock kept from the post before is used as it is)
 // and finds where the next post goes, its text file opened (made when
 // missing, with the text directory's owner and group and the control file's
-// permission bits, so that the host can go on with it). Throws files::FatalError, having let the
-// lock go with nothing written, when the text directory is missing, the control file has no record
-// or none that numbers, or the number would not fit.
+// permission bits, so that the host can go on with it). Throws
+// files::FatalError, having let the lock go with nothing written, when the
+// text directory is missing, the control file has no record or none that
+// numbers, or the number would not fit.
 PostPlace NextPlace(OpenArea& area);
 
 // The number the next post to a read-only area would take, found as

@@ -37,8 +37,8 @@ void ReadBackDays(OpenArea& area, const std::vector<Today>& days) {
   std::string block;
   while (end > 0) {
     const std::int64_t from = std::max<std::int64_t>(0, end - kRecordsReadBack);
-    block = Read(s.control, from * kHeaderRecordSize,
-                 static_cast<std::size_t>((end - from) * kHeaderRecordSize));
+    block = files::ReadBytesAt(s.control, from * kHeaderRecordSize,
+                               static_cast<std::size_t>((end - from) * kHeaderRecordSize));
     block.resize(static_cast<std::size_t>((end - from) * kHeaderRecordSize), '\0');
     for (std::int64_t r = end - from - 1; r >= 0; --r) {
       const std::string_view record = std::string_view(block).substr(

@@ -53,9 +53,7 @@ std::optional<UndoRecord> FindUnfinishedPost(const std::string& programDir) {
     return std::nullopt;
   const std::int64_t length = file.lengthAtOpen;
   if (length <= 0 || length > kLargestJournal) return std::nullopt;
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  bytes.resize(files::ReadAt(file, 0, bytes.data(), bytes.size()));
-  return DecodeUndoRecord(bytes);
+  return DecodeUndoRecord(files::ReadBytesAt(file, 0, static_cast<std::size_t>(length)));
 }
 
 std::vector<UndoRecord> FindPostsKeptAside(const std::string& programDir) {
@@ -65,8 +63,7 @@ std::vector<UndoRecord> FindPostsKeptAside(const std::string& programDir) {
                               file))
     return records;
   const std::int64_t length = std::min(file.lengthAtOpen, kLargestJournal);
-  std::string bytes(static_cast<std::size_t>(length), '\0');
-  bytes.resize(files::ReadAt(file, 0, bytes.data(), bytes.size()));
+  const std::string bytes = files::ReadBytesAt(file, 0, static_cast<std::size_t>(length));
   // One after another, each as long as its own bytes say.
   for (std::size_t at = 0; at < bytes.size();) {
     std::optional<UndoRecord> record = DecodeUndoRecord(bytes.substr(at));
@@ -99,9 +96,8 @@ std::string StartPostJournal(const std::string& programDir, const std::vector<st
   std::string said;
   const std::int64_t length = journal.file.lengthAtOpen;
   if (length > 0 && length <= kLargestJournal) {
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    bytes.resize(files::ReadAt(journal.file, 0, bytes.data(), bytes.size()));
-    std::optional<UndoRecord> record = DecodeUndoRecord(bytes);
+    std::optional<UndoRecord> record =
+        DecodeUndoRecord(files::ReadBytesAt(journal.file, 0, static_cast<std::size_t>(length)));
     if (record) {
       RepairPlan plan;
       said = Repair(*record, areas, plan);

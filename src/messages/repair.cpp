@@ -38,12 +38,6 @@ std::string ConfiguredArea(const UndoRecord& record, const std::vector<std::stri
   return "";
 }
 
-std::string Read(const files::File& file, std::int64_t offset, std::size_t size) {
-  std::string bytes(size, '\0');
-  bytes.resize(files::ReadAt(file, offset, bytes.data(), bytes.size()));
-  return bytes;
-}
-
 // The record describes a post of this program's: its headers stand where a
 // post puts them, numbered on from its number.
 bool DescribesAPost(const UndoRecord& record) {
@@ -62,7 +56,7 @@ bool DescribesAPost(const UndoRecord& record) {
 // old tail (nothing written yet) or the beginning of the post's first text.
 bool TextIsThePosts(const UndoRecord& record, const files::File& text) {
   const std::string opening = OpeningLine(record.number) + "\r\n";
-  const std::string have = Read(text, record.textStart, opening.size());
+  const std::string have = files::ReadBytesAt(text, record.textStart, opening.size());
   return opening.compare(0, have.size(), have) == 0 ||
          record.textTail.compare(0, have.size(), have) == 0;
 }
@@ -75,8 +69,9 @@ std::vector<int> WithoutText(const UndoRecord& record, AreaFiles& files, std::in
     const std::int64_t textLength = files::FileLength(files.text);
     const std::int64_t from = record.textFileExisted ? record.textStart : 0;
     if (textLength > from)
-      texts = Read(files.text, from,
-                   std::min<std::size_t>(std::size_t(textLength - from), kLargestTextSearched));
+      texts = files::ReadBytesAt(
+          files.text, from,
+          std::min<std::size_t>(std::size_t(textLength - from), kLargestTextSearched));
   }
   std::vector<int> missing;
   for (int i = 0; i < record.count; ++i) {
@@ -84,7 +79,7 @@ std::vector<int> WithoutText(const UndoRecord& record, AreaFiles& files, std::in
     if (at + kHeaderRecordSize > length) break;
     const std::string header =
         record.header.substr(std::size_t(i) * kHeaderRecordSize, kHeaderRecordSize);
-    if (Read(files.control, at, kHeaderRecordSize) != header) continue;
+    if (files::ReadBytesAt(files.control, at, kHeaderRecordSize) != header) continue;
     if (texts.find(OpeningLine(record.number + i) + "\r\n") == std::string::npos)
       missing.push_back(record.number + i);
   }
@@ -107,7 +102,8 @@ RepairPlan Decide(const UndoRecord& record, AreaFiles& files, bool controlThere)
   // What stands from the record's place to the end of the file.
   std::string standing;
   if (length > record.recordOffset && length <= end)
-    standing = Read(files.control, record.recordOffset, std::size_t(length - record.recordOffset));
+    standing = files::ReadBytesAt(files.control, record.recordOffset,
+                                  std::size_t(length - record.recordOffset));
   if (length == record.controlLength && standing == record.controlTail) {
     plan.kind = RepairKind::kNotBegun;
     return plan;
