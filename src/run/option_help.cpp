@@ -39,8 +39,9 @@ std::string HelpText() {
          "\n"
          "Exit status:\n"
          "  0      the run completed (--check: a run would complete)\n"
-         "  1      GTPATH or PVKPATH is missing, a file could not be read or written, or\n"
-         "         another run is using PVKPATH (--check: a run would stop)\n"
+         "  1      GTPATH or PVKPATH is missing, PVKPATH or a file read there is not\n"
+         "         private, a file could not be read or written, or another run is\n"
+         "         using PVKPATH (--check: a run would stop)\n"
          "  2      the command line is not usable\n"
          "  128+N  stopped by signal N\n";
 }
