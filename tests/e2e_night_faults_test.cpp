@@ -177,14 +177,17 @@ void RunAndKill(const RunOptions& options, std::chrono::microseconds after) {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string binary = CANDELA_BINARY;
-  char* argv[] = {binary.data(), nullptr};
+  std::vector<std::string> words = {CANDELA_BINARY};
+  words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()), 0);
+  ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
   posix_spawn_file_actions_destroy(&actions);
   std::this_thread::sleep_for(after);
   ::kill(pid, SIGKILL);
@@ -199,9 +202,12 @@ TEST_F(NightFaults, KilledRunsLeaveNoBrokenMessage) {
   for (int i = 0; i < 400; ++i)
     users.push_back({"USER " + std::to_string(i), "19960305", "Perth", "20", "19700315"});
   run.board.WriteUsers(users);
-  // How long a whole run takes here, so that the kills fall within one.
+  // Every run posts the whole night again, so that each kill falls among
+  // posts; how long such a run takes here, so that the kills fall within one.
+  RunOptions again = run.Options();
+  again.arguments = {"--again"};
   auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(run.Run().status, 0);
+  ASSERT_EQ(RunBinary(CANDELA_BINARY, again).status, 0);
   auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - started);
   std::random_device seed;
@@ -211,7 +217,7 @@ TEST_F(NightFaults, KilledRunsLeaveNoBrokenMessage) {
   std::uniform_int_distribution<long> moment(0, whole.count());
   for (int kill = 0; kill < 16; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    RunAndKill(run.Options(), std::chrono::microseconds(moment(random)));
+    RunAndKill(again, std::chrono::microseconds(moment(random)));
     RunResult next = run.Run();
     ASSERT_EQ(next.status, 0) << next.err;
     // At most the one line that says what was put back.
