@@ -256,6 +256,8 @@ TEST_F(Faults, ASignalEndsAWaitForAnotherPostersLock) {
   EXPECT_EQ(result.status, 128 + SIGTERM);
   EXPECT_EQ(result.err, "candela: stopped: Terminated\n");
   EXPECT_EQ(ReadBytes(run.greetings / "MESSAGE.CTL"), before);
+  // The scan was over when the signal came: the run was waiting for the lock.
+  EXPECT_EQ(ReadBytes(run.board.program / "candela.rpt"), "JANE CITIZEN\r\nJOHN CITIZEN\r\n");
 }
 
 TEST_F(Faults, ALogReaderThatGoesAwayDoesNotStopTheRun) {
@@ -266,7 +268,7 @@ TEST_F(Faults, ALogReaderThatGoesAwayDoesNotStopTheRun) {
   options.fakeTime.clear();
   options.arguments = {"--date=1996-03-15"};
   // The reader has gone before the run prints its first line.
-  options.through = {"/bin/bash", "-c", "set -o pipefail; { sleep 0.3; \"$0\" \"$@\"; } | true"};
+  options.through = {"/bin/bash", "-c", "exec > >(:); wait $!; exec \"$0\" \"$@\""};
   auto result = RunBinary(CANDELA_BINARY, options);
   EXPECT_EQ(result.status, 0) << result.err;
   // The whole job was done: the listing went out and the scratch files are gone.
