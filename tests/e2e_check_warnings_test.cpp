@@ -229,14 +229,17 @@ TEST_F(CheckWarnings, TheGreetedLevelsAreThoseTheRunGreets) {
     }
     RunResult dry = run.Run({"--dry-run"});
     ASSERT_EQ(dry.status, 0) << dry.err;
+    std::size_t rows = 0;
     for (const std::string& row : SplitLines(dry.out)) {
       if (row.rfind("  LEVEL ", 0) != 0) continue;
+      ++rows;
       const std::string name = row.substr(8, row.find(' ', 8) - 8);
       const std::string level = name == "BLANK" ? "(blank)" : name;
       EXPECT_EQ(row.back() == 'Y',
                 std::find(greeted.begin(), greeted.end(), level) != greeted.end())
           << row;
     }
+    EXPECT_EQ(rows, levels.size()) << dry.out;
   }
 }
 
