@@ -21,7 +21,7 @@ struct Outlook {
 std::vector<Outlook> OutlooksOf(const RunSettings& settings, const Options& options) {
   OpenAreas areas(true);
   SeeStoppedPostAsRepaired(areas, settings.programDir, ConfiguredAreas(settings));
-  const std::vector<Today> nights = NightsOf(options);
+  const std::vector<Today> nights = NightsOf(settings.today.date, options.catchUpDays);
   std::vector<Outlook> outlooks;
   for (const Today& day : nights) {
     Outlook outlook{settings, {}, {}};

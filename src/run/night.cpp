@@ -172,11 +172,10 @@ void MakeNight(const RunSettings& settings, OpenAreas& areas, const Options& opt
 
 }  // namespace
 
-std::vector<Today> NightsOf(const Options& options) {
-  const platform::CalendarDay last = RunDay(options);
+std::vector<Today> NightsOf(const platform::CalendarDay& runDay, int catchUpDays) {
   std::vector<Today> nights;
-  for (int back = std::max(options.catchUpDays, 1) - 1; back >= 0; --back)
-    nights.push_back(TodayOf(platform::AddDays(last, -back)));
+  for (int back = std::max(catchUpDays, 1) - 1; back >= 0; --back)
+    nights.push_back(TodayOf(platform::AddDays(runDay, -back)));
   return nights;
 }
 
@@ -240,7 +239,7 @@ std::string SummaryLine(const NightsDone& done) {
 
 NightsDone MakeNights(const RunSettings& settings, OpenAreas& areas, const Options& options,
                       ScanOutput& output, UpcomingScan* upcoming) {
-  const std::vector<Today> nights = NightsOf(options);
+  const std::vector<Today> nights = NightsOf(settings.today.date, options.catchUpDays);
   NightsDone done;
   for (std::size_t i = 0; i < nights.size(); ++i) {
     const bool last = i + 1 == nights.size();

@@ -15,9 +15,9 @@
 
 namespace candela {
 
-// The nights a run makes, oldest first: the run's day, and with --catch-up=N
-// the N - 1 days before it too.
-std::vector<Today> NightsOf(const Options& options);
+// The nights a run makes, oldest first: the run's day (read once, at
+// start-up), and with --catch-up=N (catchUpDays) the N - 1 days before it too.
+std::vector<Today> NightsOf(const platform::CalendarDay& runDay, int catchUpDays);
 
 // What the message base holds already of a night's messages.
 struct NightPlan {
