@@ -73,7 +73,11 @@ TEST(OptionRuns, HelpAndVersion) {
   while (std::getline(licence, line)) lines.push_back(line);
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0], "MIT License");
-  EXPECT_EQ(lines[2], "Copyright (c) 2026 The CANDELA developers");
+  const std::string holder = "Copyright (c) ";
+  ASSERT_EQ(lines[2].rfind(holder, 0), 0u) << lines[2];
+  EXPECT_NE(version.out.find("\nCopyright (C) " + lines[2].substr(holder.size()) + ".\n"),
+            std::string::npos)
+      << version.out;
 }
 
 // A bad command line ends with status 2 before any file is read (gt.cnf is a
