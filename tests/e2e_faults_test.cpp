@@ -8,11 +8,13 @@
 
 #include <map>
 
+#include "area_checks.h"
 #include "binary_runner.h"
 #include "board_fixture.h"
 
 namespace {
 
+using testing_support::ExpectWholeArea;
 using testing_support::ReadBytes;
 using testing_support::RunBinary;
 using testing_support::RunOptions;
@@ -27,30 +29,6 @@ struct FaultBoard : testing_support::ConfiguredBoard {
                       {"ANN ADAMS", "19960305", "Perth", "20", "19700101"}});
   }
 };
-
-// Every header posted after the area's first two records has its text, and
-// each text file holds exactly the opening lines of its headers.
-void ExpectEveryHeaderHasItsText(const std::filesystem::path& area) {
-  std::string control = ReadBytes(area / "MESSAGE.CTL");
-  ASSERT_EQ(control.size() % 128, 0u) << area;
-  std::map<int, int> headersPerFile;
-  for (std::size_t at = 2 * 128; at < control.size(); at += 128) {
-    int number = static_cast<unsigned char>(control[at + 1]) |
-                 (static_cast<unsigned char>(control[at + 2]) << 8);
-    ++headersPerFile[(number + 9) / 10];
-  }
-  for (auto [file, headers] : headersPerFile) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%05d.MES", file);
-    std::string text = ReadBytes(area / "GTMSGS" / name);
-    int openings = 0;
-    for (std::size_t at = text.find("\x18SOM"); at != std::string::npos;
-         at = text.find("\x18SOM", at + 1))
-      ++openings;
-    EXPECT_EQ(openings, headers) << name;
-    EXPECT_EQ(text.find('\x1a'), std::string::npos) << name;
-  }
-}
 
 class Faults : public ::testing::Test {
  protected:
@@ -67,8 +45,8 @@ TEST_F(Faults, AFullDiskUnderAScratchFileIsReportedAndLeavesTheBaseWhole) {
     std::filesystem::create_symlink("/dev/full", run.board.program / scratch);
     auto result = RunBinary(CANDELA_BINARY, run.Options());
     EXPECT_EQ(result.status, 0) << scratch << ": " << result.err;
-    ExpectEveryHeaderHasItsText(run.greetings);
-    ExpectEveryHeaderHasItsText(run.listing);
+    ExpectWholeArea(run.greetings);
+    ExpectWholeArea(run.listing);
   }
   // The disk full under the first scratch file written, as a file-size limit
   // makes it: the run stops before any post or bulletin.
@@ -79,8 +57,8 @@ TEST_F(Faults, AFullDiskUnderAScratchFileIsReportedAndLeavesTheBaseWhole) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "candela: Disk full: " + (run.board.program / "msg2sys.lst").string() +
                             " (PVKPATH; file size limit reached)\n");
-  ExpectEveryHeaderHasItsText(run.greetings);
-  ExpectEveryHeaderHasItsText(run.listing);
+  ExpectWholeArea(run.greetings);
+  ExpectWholeArea(run.listing);
   EXPECT_EQ(std::filesystem::file_size(run.greetings / "MESSAGE.CTL"), 2u * 128);
   EXPECT_TRUE(std::filesystem::is_empty(run.bulletins));
 }
@@ -156,8 +134,8 @@ TEST_F(Faults, TruncatedAndGarbageUserFilesAreReadAsFarAsTheyGo) {
     WriteBytes(run.board.host / "_user.ctl", c.bytes);
     auto result = RunBinary(CANDELA_BINARY, run.Options());
     EXPECT_EQ(result.status, 0) << c.name << ": " << result.err;
-    ExpectEveryHeaderHasItsText(run.greetings);
-    ExpectEveryHeaderHasItsText(run.listing);
+    ExpectWholeArea(run.greetings);
+    ExpectWholeArea(run.listing);
     for (unsigned char b : result.out) EXPECT_TRUE(b >= 0x20 || b == '\n') << c.name;
   }
 }
@@ -192,8 +170,8 @@ TEST_F(Faults, ControlBytesAnd255sInNamesAndCities) {
   EXPECT_NE(
       ReadBytes(run.bulletins / "BIRTHDAY").find(std::string(29, ' ') + "EVIL?[2J?SOM\xFF\r\n"),
       std::string::npos);
-  ExpectEveryHeaderHasItsText(run.greetings);
-  ExpectEveryHeaderHasItsText(run.listing);
+  ExpectWholeArea(run.greetings);
+  ExpectWholeArea(run.listing);
 }
 
 TEST_F(Faults, SignalsDuringATerminalRunEndItCleanly) {
@@ -209,8 +187,8 @@ TEST_F(Faults, SignalsDuringATerminalRunEndItCleanly) {
     std::size_t restored = result.out.rfind("\x1b[0m\x1b[?25h\x1b[?1049l");
     ASSERT_NE(restored, std::string::npos) << signal;
     EXPECT_NE(result.out.find("candela: stopped: ", restored), std::string::npos);
-    ExpectEveryHeaderHasItsText(run.greetings);
-    ExpectEveryHeaderHasItsText(run.listing);
+    ExpectWholeArea(run.greetings);
+    ExpectWholeArea(run.listing);
   }
 }
 
@@ -230,7 +208,7 @@ TEST_F(Faults, ASignalBetweenTwoGreetingsLeavesTheScanLinesAndWholeMessages) {
   EXPECT_EQ(table.rfind("  JANE CITIZEN ", 0), 0u) << table;
   EXPECT_NE(table.find("\r\n  JOHN CITIZEN "), std::string::npos) << table;
   EXPECT_EQ(std::filesystem::file_size(run.greetings / "MESSAGE.CTL"), 3u * 128);
-  ExpectEveryHeaderHasItsText(run.greetings);
+  ExpectWholeArea(run.greetings);
 }
 
 }  // namespace

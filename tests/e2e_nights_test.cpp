@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "area_checks.h"
 #include "binary_runner.h"
 #include "board_fixture.h"
 
@@ -22,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::ConfiguredBoard;
+using testing_support::ExpectWholeArea;
 using testing_support::ReadBytes;
 using testing_support::RunBinary;
 using testing_support::RunOptions;
@@ -60,23 +62,6 @@ std::map<std::string, int> Posts(const fs::path& area, const std::string& subjec
   return posts;
 }
 
-// Every header after the board's own two has its text in its text file.
-void ExpectEveryHeaderHasItsText(const fs::path& area) {
-  std::map<int, int> headersPerFile;
-  const std::vector<Header> headers = Headers(area);
-  for (std::size_t i = 2; i < headers.size(); ++i) ++headersPerFile[(headers[i].number + 9) / 10];
-  for (auto [file, count] : headersPerFile) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%05d.MES", file);
-    const std::string text = ReadBytes(area / "GTMSGS" / name);
-    int openings = 0;
-    for (std::size_t at = text.find("\x18SOM"); at != std::string::npos;
-         at = text.find("\x18SOM", at + 1))
-      ++openings;
-    EXPECT_EQ(openings, count) << name;
-  }
-}
-
 // Three users to greet on 15 March 1996 and one who is not.
 struct NightBoard : ConfiguredBoard {
   NightBoard() : ConfiguredBoard("ALL") {
@@ -93,8 +78,8 @@ struct NightBoard : ConfiguredBoard {
                                           {"JOHN CITIZEN  3-15-96", 1}}));
     EXPECT_EQ(Posts(listing, "Todays Birthday Listings"),
               (std::map<std::string, int>{{"Sam Sysop  3-15-96", 1}}));
-    ExpectEveryHeaderHasItsText(greetings);
-    ExpectEveryHeaderHasItsText(listing);
+    ExpectWholeArea(greetings);
+    ExpectWholeArea(listing);
   }
 };
 
