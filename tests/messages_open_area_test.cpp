@@ -25,15 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing_support::HeaderWithNumber;
 using testing_support::ReadBytes;
 using testing_support::WriteBytes;
-
-std::string Header(int number) {
-  std::string record(128, '\0');
-  record[1] = static_cast<char>(number & 0xFF);
-  record[2] = static_cast<char>(number >> 8);
-  return record;
-}
 
 int NumberOfLastRecord(const fs::path& control) {
   std::string bytes = ReadBytes(control);
@@ -65,7 +59,7 @@ struct Areas {
     testing_support::PinMoment(1994, 12, 21, 9, 5);
     for (const fs::path& area : {one, two}) {
       fs::create_directories(area / "GTMSGS");
-      WriteBytes(area / "MESSAGE.CTL", Header(40) + Header(41));
+      WriteBytes(area / "MESSAGE.CTL", HeaderWithNumber(40) + HeaderWithNumber(41));
     }
   }
 
@@ -137,7 +131,7 @@ TEST(OpenArea, AControlFileReplacedBetweenPostsIsOpenedAgain) {
   Areas areas;
   areas.Post(areas.one.string());
   // Another program packs the area: a new control file takes the old one's name.
-  WriteBytes(areas.root / "packed.ctl", Header(99) + Header(100));
+  WriteBytes(areas.root / "packed.ctl", HeaderWithNumber(99) + HeaderWithNumber(100));
   fs::rename(areas.root / "packed.ctl", areas.one / "MESSAGE.CTL");
   areas.Post(areas.one.string());
   EXPECT_EQ(ReadBytes(areas.one / "MESSAGE.CTL").size(), 3u * 128);
@@ -163,7 +157,7 @@ TEST(OpenArea, ARemovedControlFileIsMissingAtTheNextPost) {
 // Under each fresh lock each must find what the other one added meanwhile.
 TEST(OpenArea, PostersTakingTurnsFindWhatTheOtherAddedUnderEachFreshLock) {
   Areas areas;
-  WriteBytes(areas.one / "MESSAGE.CTL", Header(10));  // the posts take 11 on
+  WriteBytes(areas.one / "MESSAGE.CTL", HeaderWithNumber(10));  // the posts take 11 on
   constexpr int kTurns = 12;
   constexpr int kPostsATurn = 3;  // so that turns end inside a text file and across one
   int toA[2], toB[2];

@@ -20,16 +20,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::HeaderWithNumber;
 using testing_support::ReadBytes;
 using testing_support::TreeSnapshot;
 using testing_support::WriteBytes;
-
-std::string Record(int number) {
-  std::string record(128, '\0');
-  record[1] = static_cast<char>(number & 0xFF);
-  record[2] = static_cast<char>(number >> 8);
-  return record;
-}
 
 // A board with one area (last number 41, its text file ending in 1Ah) and
 // the program's directory.
@@ -40,7 +34,7 @@ struct JournalBoard {
   JournalBoard() {
     fs::create_directories(area / "GTMSGS");
     fs::create_directories(program);
-    WriteBytes(area / "MESSAGE.CTL", Record(40) + Record(41));
+    WriteBytes(area / "MESSAGE.CTL", HeaderWithNumber(40) + HeaderWithNumber(41));
     WriteBytes(area / "GTMSGS" / "00005.MES", "\x18SOM0\r\nAn earlier message\r\n\x1A");
   }
 
@@ -111,7 +105,8 @@ TEST(PostJournal, MessagesPostedTogetherAreTakenOutTogether) {
   // Killed with the three headers written and the texts begun, or with the
   // one write of the headers cut short after the second.
   for (const std::string& written :
-       {Record(42) + Record(43) + Record(44), Record(42) + Record(43)}) {
+       {HeaderWithNumber(42) + HeaderWithNumber(43) + HeaderWithNumber(44),
+        HeaderWithNumber(42) + HeaderWithNumber(43)}) {
     SCOPED_TRACE(written.size());
     testing_support::PinMoment(1994, 12, 21, 9, 5);
     JournalBoard board;
@@ -122,7 +117,7 @@ TEST(PostJournal, MessagesPostedTogetherAreTakenOutTogether) {
     record.number = 42;
     record.count = 3;
     record.controlLength = record.recordOffset = 256;
-    record.header = Record(42) + Record(43) + Record(44);
+    record.header = HeaderWithNumber(42) + HeaderWithNumber(43) + HeaderWithNumber(44);
     record.textFileExisted = true;
     record.textLength = static_cast<std::int64_t>(fs::file_size(text));
     record.textStart = record.textLength - 1;
@@ -146,7 +141,8 @@ TEST(PostJournal, AnAreaPostedToSinceIsLeftAsItIs) {
   JournalBoard board;
   board.KilledPost();
   // Another poster numbered on past the half-made post.
-  WriteBytes(board.area / "MESSAGE.CTL", ReadBytes(board.area / "MESSAGE.CTL") + Record(43));
+  WriteBytes(board.area / "MESSAGE.CTL",
+             ReadBytes(board.area / "MESSAGE.CTL") + HeaderWithNumber(43));
   const auto after = TreeSnapshot(board.area);
   const std::string record = ReadBytes(board.program / candela::kUndoFileName);
   // Its header stays without a text: named, and the record kept for the sysop.
@@ -175,7 +171,7 @@ TEST(PostJournal, ARecordThatDoesNotFitItsAreaIsLeftAlone) {
       {"an area candela.cfg does not name",
        [](candela::UndoRecord& r, JournalBoard& b) {
          fs::create_directories(b.root / "OTHER" / "GTMSGS");
-         WriteBytes(b.root / "OTHER" / "MESSAGE.CTL", Record(41) + Record(42));
+         WriteBytes(b.root / "OTHER" / "MESSAGE.CTL", HeaderWithNumber(41) + HeaderWithNumber(42));
          r.area = (b.root / "OTHER").string();
        },
        "candela.cfg names no such message area"},
@@ -193,7 +189,7 @@ TEST(PostJournal, ARecordThatDoesNotFitItsAreaIsLeftAlone) {
       {"a place other than after the last record",
        [](candela::UndoRecord& r, JournalBoard&) {
          r.recordOffset = 128;
-         r.controlTail = Record(41);
+         r.controlTail = HeaderWithNumber(41);
        },
        "the record describes no post of this program's"},
       {"a text start beyond the text file",
@@ -216,12 +212,13 @@ TEST(PostJournal, ARecordThatDoesNotFitItsAreaIsLeftAlone) {
     testing_support::PinMoment(1994, 12, 21, 9, 5);
     JournalBoard board;
     // A post of message 42 killed after its header.
-    WriteBytes(board.area / "MESSAGE.CTL", Record(40) + Record(41) + Record(42));
+    WriteBytes(board.area / "MESSAGE.CTL",
+               HeaderWithNumber(40) + HeaderWithNumber(41) + HeaderWithNumber(42));
     candela::UndoRecord record;
     record.area = board.area.string();
     record.number = 42;
     record.controlLength = record.recordOffset = 256;
-    record.header = Record(42);
+    record.header = HeaderWithNumber(42);
     record.textFileExisted = true;
     record.textLength =
         static_cast<std::int64_t>(fs::file_size(board.area / "GTMSGS" / "00005.MES"));
@@ -257,7 +254,7 @@ TEST(PostJournal, ARecordWithoutAWriteOrCutShortChangesNothing) {
   record.area = board.area.string();
   record.number = 42;
   record.controlLength = record.recordOffset = 256;
-  record.header = Record(42);
+  record.header = HeaderWithNumber(42);
   record.textFileExisted = true;
   record.textLength = static_cast<std::int64_t>(fs::file_size(board.area / "GTMSGS" / "00005.MES"));
   record.textStart = record.textLength - 1;
