@@ -28,8 +28,6 @@ struct RunSettings {
   std::string sysopName;
   // From candela.skip, when there is one.
   LeftOut leftOut;
-  // The number of the message last posted.
-  int messageNumber = 0;
 };
 
 // "1.04" and the byte E1h.

@@ -212,11 +212,6 @@ NightPlan PlanNight(const RunSettings& settings, OpenAreas& areas,
   return plan;
 }
 
-int NightsDone::LastPosted() const {
-  if (!listings.empty()) return listings.back();
-  return greetings.empty() ? 0 : greetings.back();
-}
-
 std::string SummaryLine(const NightsDone& done) {
   auto kind = [](const char* one, const char* many, const std::vector<int>& numbers) {
     return std::string(numbers.size() == 1 ? one : many) + " " + NumberListText(numbers);

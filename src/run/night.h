@@ -48,9 +48,6 @@ struct NightsDone {
   std::vector<int> greetings, greetingsBefore;
   std::vector<int> listings, listingsBefore;
   bool bulletins = false;  // a bulletin pair was written
-
-  // The number of the message last posted now, 0 when none was.
-  int LastPosted() const;
 };
 
 // What a run did, as one plain line for the sysop once a terminal run has

@@ -170,7 +170,6 @@ int RunSequence(RunSettings& settings, ScanOutput& output, const Options& option
   platform::CheckSignal();
   const NightsDone done =
       MakeNights(settings, areas, options, output, coming ? &upcoming : nullptr);
-  settings.messageNumber = done.LastPosted();
   if (!output.dryRun) {
     // The scratch files go before the message files are made durable, so
     // that the sync has none of their blocks to write.
