@@ -125,6 +125,9 @@ class Pair:
     def ms(self, runs):
         return statistics.median(r.seconds for r in runs) * 1000
 
+    def cpu_ms(self, runs):
+        return statistics.median(r.cpu_seconds for r in runs) * 1000
+
     def ratio(self):
         return statistics.median(self.ratios)
 
@@ -324,7 +327,8 @@ class Plan:
                 f" through a temporary file, {c['scratch']} scratch files made and removed,"
                 f" {c['synced']} file systems synced, {self.bytes} bytes"
                 f" (the run: {r['file writes']} writes to files and {r['undo record writes']}"
-                f" to its undo record, {r['fsync']} fsync, {r['syncfs']} syncfs)")
+                f" to its undo record, {r['fsync']} fsync, {r['sync_file_range']}"
+                f" sync_file_range, {r['syncfs']} syncfs)")
 
 
 def main():
@@ -415,6 +419,11 @@ def main():
                    f" {pair.ms(pair.first):6.1f} ms {pair.ms(pair.second):6.1f} ms"
                    f"   {pair.ratio():4.2f} x ({pair.spread()})"
                    + (f"   {target} x: {verdict(pair.ratio(), target)}" if target else ""))
+    out.append("  CPU time of the same rounds (user and system, medians), candela against floor:")
+    out.append("  " + "; ".join(f"{name} {floors[board].cpu_ms(floors[board].first):.1f} ms against"
+                                f" {floors[board].cpu_ms(floors[board].second):.1f} ms"
+                                for name, board, _ in boards + [("board 6", done, 0)]
+                                if board in floors))
     out.append("  (board 6: board 2 with its night made already: every message found posted)")
     pair = pairs[done]
     out.append(f"  board 6 against cat: {pair.ms(pair.first):.1f} ms against"

@@ -5,11 +5,11 @@
 //
 // Input, parts separated by 1Eh: MESSAGE.CTL, the text file the new message
 // belongs in, recipient, sender, subject, date text, address text, board
-// name, the birthday table msg2sys.lst, and option bytes: what to do (bit 0
-// set: post the listing, not a greeting; bits 1, 2, 3 set: no control file,
-// no text file, no birthday table; bits 4, 5, 6 set: the control file, the
-// text directory, the text file named in the other letter case), the
-// weekday code, the flag, the hour and the minute.
+// name, the birthday table's lines (as the scan keeps them for the listing),
+// and option bytes: what to do (bit 0 set: post the listing, not a greeting;
+// bits 1, 2, 3 set: no control file, no text file, no table lines; bits 4,
+// 5, 6 set: the control file, the text directory, the text file named in the
+// other letter case), the weekday code, the flag, the hour and the minute.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
