@@ -72,6 +72,29 @@ struct Check {
   }
 };
 
+// The nights as a run would find them, found once for both the count of
+// posts and the nights' lines; the error met on the way is kept for the
+// lines to tell.
+struct Outlooks {
+  bool looked = false;
+  std::vector<NightOutlook> nights;
+  std::exception_ptr error;  // a files::FatalError
+};
+
+const std::vector<NightOutlook>& NightsFound(Outlooks& outlooks, const RunSettings& settings,
+                                             const Options& options) {
+  if (!outlooks.looked) {
+    outlooks.looked = true;
+    try {
+      outlooks.nights = NightOutlooks(settings, options);
+    } catch (const files::FatalError&) {
+      outlooks.error = std::current_exception();
+    }
+  }
+  if (outlooks.error) std::rethrow_exception(outlooks.error);
+  return outlooks.nights;
+}
+
 bool HasNodeLine(const std::string& path, const std::string& nodeAddress) {
   files::TextReader reader = files::OpenTextReader(path);
   std::string line;
@@ -216,6 +239,7 @@ int RunCheck(const Options& options) {
       });
     }
     UserSurvey users;
+    Outlooks outlooks;
     if (configured) {
       check.Line("Greeting filter",
                  settings.greetingFilter.empty()
@@ -252,7 +276,7 @@ int RunCheck(const Options& options) {
       long listingsToPost = 1;
       try {
         if (usersCounted) {
-          const NightsToPost toPost = CountToPost(settings, options);
+          const NightsToPost toPost = CountToPost(NightsFound(outlooks, settings, options));
           greetingsToPost = toPost.greetings;
           listingsToPost = toPost.listings;
         }
@@ -303,7 +327,8 @@ int RunCheck(const Options& options) {
     // worth telling once nothing above stops a run.
     if (configured && check.problems == 0) {
       try {
-        for (const std::string& line : NightLines(settings, options)) {
+        for (const std::string& line :
+             NightLines(settings, NightsFound(outlooks, settings, options))) {
           const std::size_t colon = line.find(": ");
           check.Line(line.substr(0, colon), line.substr(colon + 2));
         }

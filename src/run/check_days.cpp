@@ -11,32 +11,6 @@ namespace candela {
 
 namespace {
 
-// A night as a run would find it.
-struct Outlook {
-  RunSettings night;
-  std::vector<std::string> names;  // the users to greet
-  NightPlan plan;
-};
-
-std::vector<Outlook> OutlooksOf(const RunSettings& settings, const Options& options) {
-  OpenAreas areas(true);
-  SeeStoppedPostAsRepaired(areas, settings.programDir, ConfiguredAreas(settings));
-  const std::vector<Today> nights = NightsOf(settings.today.date, options.catchUpDays);
-  std::vector<Outlook> outlooks;
-  for (const Today& day : nights) {
-    Outlook outlook{settings, {}, {}};
-    outlook.night.today = day;
-    ScanOutput output;
-    output.dryRun = true;
-    ScanBirthdays(ScanPlaces{settings.hostDir, settings.programDir, &settings.leftOut}, day,
-                  settings.greetingFilter, output);
-    if (!settings.greetingAreaDir.empty()) outlook.names = output.reportLines;
-    outlook.plan = PlanNight(outlook.night, areas, outlook.names, nights, options.again);
-    outlooks.push_back(std::move(outlook));
-  }
-  return outlooks;
-}
-
 // "greetings #13 to #15 and listing #4", or "" for nothing.
 std::string Messages(const std::vector<int>& greetings, int listing) {
   std::string text;
@@ -52,14 +26,33 @@ std::string Messages(const std::vector<int>& greetings, int listing) {
 
 }  // namespace
 
-std::vector<std::string> NightLines(const RunSettings& settings, const Options& options) {
-  const std::vector<Outlook> outlooks = OutlooksOf(settings, options);
+std::vector<NightOutlook> NightOutlooks(const RunSettings& settings, const Options& options) {
+  OpenAreas areas(true);
+  SeeStoppedPostAsRepaired(areas, settings.programDir, ConfiguredAreas(settings));
+  const std::vector<Today> nights = NightsOf(settings.today.date, options.catchUpDays);
+  std::vector<NightOutlook> outlooks;
+  for (const Today& day : nights) {
+    NightOutlook outlook{settings, {}, {}};
+    outlook.night.today = day;
+    ScanOutput output;
+    output.dryRun = true;
+    ScanBirthdays(ScanPlaces{settings.hostDir, settings.programDir, &settings.leftOut}, day,
+                  settings.greetingFilter, output);
+    if (!settings.greetingAreaDir.empty()) outlook.names = output.reportLines;
+    outlook.plan = PlanNight(outlook.night, areas, outlook.names, nights, options.again);
+    outlooks.push_back(std::move(outlook));
+  }
+  return outlooks;
+}
+
+std::vector<std::string> NightLines(const RunSettings& settings,
+                                    const std::vector<NightOutlook>& outlooks) {
   // The numbers the new posts would get, night by night.
   OpenAreas counted(true);
   SeeStoppedPostAsRepaired(counted, settings.programDir, ConfiguredAreas(settings));
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < outlooks.size(); ++i) {
-    const Outlook& outlook = outlooks[i];
+    const NightOutlook& outlook = outlooks[i];
     std::vector<int> before, after;
     for (int number : outlook.plan.greetingBefore) {
       if (number != 0) {
@@ -91,9 +84,9 @@ std::vector<std::string> NightLines(const RunSettings& settings, const Options& 
   return lines;
 }
 
-NightsToPost CountToPost(const RunSettings& settings, const Options& options) {
+NightsToPost CountToPost(const std::vector<NightOutlook>& outlooks) {
   NightsToPost count;
-  for (const Outlook& outlook : OutlooksOf(settings, options)) {
+  for (const NightOutlook& outlook : outlooks) {
     for (int number : outlook.plan.greetingBefore) count.greetings += number == 0 ? 1 : 0;
     if (outlook.plan.listingDue && outlook.plan.listingBefore == 0) ++count.listings;
   }
