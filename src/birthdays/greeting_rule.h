@@ -1,5 +1,6 @@
-// Who is greeted on a day: the greeting filter and recent activity, the one
-// rule of today's scan and of the coming days.
+// Who is greeted on a day by the greeting filter and recent activity: the
+// rule that today's scan and the coming days share. candela.skip, applied
+// beside it, leaves users out (birthdays/left_out.h).
 #pragma once
 
 #include <string>

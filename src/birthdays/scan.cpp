@@ -84,9 +84,9 @@ std::string TableLine(const std::string& name, const std::string& city, const st
 
 // The scan's progress line: the number and raw name of the record before
 // the one being read. A terminal shows at most one frame every 20 ms or so,
-// so the line is written only when the last one has been sent, before a post
-// and at the end of the scan (never in a headless run); the raw name is
-// decoded only then.
+// so the line is written only when the last one has been sent, and at the
+// end of the scan (never in a headless run); the raw name is decoded only
+// then.
 struct ProgressLine {
   bool shown = platform::ScreenIsShown();
   std::int64_t owed = 0;  // the record whose line is still to be written, or 0

@@ -30,8 +30,8 @@ std::vector<NightOutlook> NightOutlooks(const RunSettings& settings, const Optio
 std::vector<std::string> NightLines(const RunSettings& settings,
                                     const std::vector<NightOutlook>& outlooks);
 
-// How many greetings the run would post, all nights together, from the
-// outlooks that the lines are made of.
+// How many greetings and how many listings the run would post, all nights
+// together, from the outlooks that the lines are made of.
 struct NightsToPost {
   long greetings = 0;
   long listings = 0;

@@ -1,4 +1,5 @@
-// The dry run's stand-ins for the steps of a run that write, and its own lines.
+// The dry run's own lines: that nothing is written, and the birthdays that a
+// run's listing and coming bulletin would carry.
 #pragma once
 
 #include "birthdays/scan.h"

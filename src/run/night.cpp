@@ -119,7 +119,8 @@ void CheckBeforeWriting(const RunSettings& settings, const NightPlan& plan, long
   }
 }
 
-// One night. Returns false when, catching up, it was passed over.
+// One night. Catching up, a night found made already, and one with nothing
+// to post that is not the last, is passed over with its status line.
 void MakeNight(const RunSettings& settings, OpenAreas& areas, const Options& options,
                const std::vector<Today>& nights, bool last, ScanOutput& output,
                UpcomingScan* upcoming, NightsDone& done) {

@@ -1,4 +1,4 @@
-// Message numbers as a sysop reads them in a line.
+// Message numbers, counts and lists as a sysop reads them in a line.
 #pragma once
 
 #include <string>
