@@ -148,8 +148,8 @@ void CheckUndoRecords(Check& check, bool configured) {
     std::string found = "a post to " + HostName(plan.area.empty() ? kept.area : plan.area) + " (" +
                         MessagesText(kept.number, kept.count) + ") that could not be taken out";
     if (!plan.withoutText.empty()) {
-      found += "; without a text:";
-      for (int number : plan.withoutText) found += " #" + std::to_string(number);
+      found += "; " + NumbersText("without a text:", "without a text:", plan.withoutText,
+                                  NumberStyle::kSpaced);
     }
     check.Line("Undo record kept", HostName(settings.programDir + "\\" + kUndoKeptFileName) + ": " +
                                        found + "; remove the file once that is seen to");

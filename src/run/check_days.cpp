@@ -14,12 +14,11 @@ namespace {
 // "greetings #13 to #15 and listing #4", or "" for nothing.
 std::string Messages(const std::vector<int>& greetings, int listing) {
   std::string text;
-  if (!greetings.empty())
-    text = (greetings.size() == 1 ? "greeting " : "greetings ") + NumberListText(greetings);
+  if (!greetings.empty()) text = NumbersText("greeting", "greetings", greetings);
   if (listing != 0) {
     // "greetings #42 and #44, and listing #8"
     if (!text.empty()) text += text.find(" and ") == std::string::npos ? " and " : ", and ";
-    text += "listing #" + std::to_string(listing);
+    text += NumbersText("listing", "listings", {listing});
   }
   return text;
 }

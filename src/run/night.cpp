@@ -214,18 +214,15 @@ NightPlan PlanNight(const RunSettings& settings, OpenAreas& areas,
 }
 
 std::string SummaryLine(const NightsDone& done) {
-  auto kind = [](const char* one, const char* many, const std::vector<int>& numbers) {
-    return std::string(numbers.size() == 1 ? one : many) + " " + NumberListText(numbers);
-  };
   std::vector<std::string> parts;
   if (!done.greetings.empty())
-    parts.push_back(kind("greeting", "greetings", done.greetings) + " posted");
+    parts.push_back(NumbersText("greeting", "greetings", done.greetings) + " posted");
   if (!done.greetingsBefore.empty())
-    parts.push_back(kind("greeting", "greetings", done.greetingsBefore) + " posted before");
+    parts.push_back(NumbersText("greeting", "greetings", done.greetingsBefore) + " posted before");
   if (!done.listings.empty())
-    parts.push_back(kind("listing", "listings", done.listings) + " posted");
+    parts.push_back(NumbersText("listing", "listings", done.listings) + " posted");
   if (!done.listingsBefore.empty())
-    parts.push_back(kind("listing", "listings", done.listingsBefore) + " posted before");
+    parts.push_back(NumbersText("listing", "listings", done.listingsBefore) + " posted before");
   if (parts.empty()) parts.push_back("nothing posted");
   parts.push_back(done.bulletins ? "bulletins written" : "no bulletin written");
   std::string line;

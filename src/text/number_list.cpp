@@ -24,6 +24,14 @@ std::string NumberListText(std::vector<int> numbers) {
   return ListText(parts);
 }
 
+std::string NumbersText(const std::string& one, const std::string& many,
+                        const std::vector<int>& numbers, NumberStyle style) {
+  std::string text = numbers.size() == 1 ? one : many;
+  if (style == NumberStyle::kList) return text + " " + NumberListText(numbers);
+  for (int number : numbers) text += " #" + std::to_string(number);
+  return text;
+}
+
 std::string Plural(long n, const std::string& one, const std::string& many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }

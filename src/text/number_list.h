@@ -10,6 +10,17 @@ namespace candela {
 // three or more numbers one after another are written as a range.
 std::string NumberListText(std::vector<int> numbers);
 
+// How NumbersText writes its numbers.
+enum class NumberStyle {
+  kList,    // as NumberListText: "#13, #15 and #17 to #20"
+  kSpaced,  // in the order given, a blank between: "#13 #15 #17 #18"
+};
+
+// Numbers after their noun, the noun one or many as their count asks:
+// "greeting #13", "greetings #13 to #15", "listing #4".
+std::string NumbersText(const std::string& one, const std::string& many,
+                        const std::vector<int>& numbers, NumberStyle style = NumberStyle::kList);
+
 // A count and its noun: "1 line", "3 lines".
 std::string Plural(long n, const std::string& one, const std::string& many);
 
