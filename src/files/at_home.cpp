@@ -20,16 +20,9 @@ constexpr mode_t kExecuteBits = 0111;
 constexpr auto kUnchangedOwner = static_cast<uid_t>(-1);
 constexpr auto kUnchangedGroup = static_cast<gid_t>(-1);
 
-// The directory a host path names its file in.
-std::string DirectoryOf(const std::string& hostPath) {
-  const std::size_t slash = hostPath.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
 struct stat DirectoryStatus(const File& made) {
   struct stat dir {};
-  if (::stat(DirectoryOf(made.hostPath).c_str(), &dir) != 0) ThrowErrno(errno, made.path);
+  if (::stat(ParentOf(made.hostPath).c_str(), &dir) != 0) ThrowErrno(errno, made.path);
   return dir;
 }
 

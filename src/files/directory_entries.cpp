@@ -52,15 +52,14 @@ bool Read(Lookups& all, const std::string& dir, const std::string& name, std::st
   return true;
 }
 
-// The directory of a host path as the look-up names it, and the last name.
+// The directory of a host path as the look-up names it, and the last name;
+// false for a name alone, a path that ends in a slash or a name at the root.
 bool Split(const std::string& hostPath, std::string& dir, std::string& name) {
   const std::size_t slash = hostPath.find_last_of('/');
   if (slash == std::string::npos || slash + 1 == hostPath.size()) return false;
-  const std::size_t dirEnd = hostPath.find_last_not_of('/', slash);
-  if (dirEnd == std::string::npos) return false;
-  dir = hostPath.substr(0, dirEnd + 1);
+  dir = ParentOf(hostPath);
   name = hostPath.substr(slash + 1);
-  return true;
+  return dir != "/";
 }
 
 }  // namespace

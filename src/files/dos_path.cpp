@@ -66,12 +66,24 @@ std::string Walk(const std::string& path) {
 
 }  // namespace
 
-std::string HostPath(const std::string& dosPath) {
+std::string SlashedPath(const std::string& dosPath) {
   std::string path = dosPath;
   for (char& c : path) {
     if (c == '\\') c = '/';
   }
   while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+std::string ParentOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  const std::size_t end = hostPath.find_last_not_of('/', slash);
+  return end == std::string::npos ? "/" : hostPath.substr(0, end + 1);
+}
+
+std::string HostPath(const std::string& dosPath) {
+  const std::string path = SlashedPath(dosPath);
   if (path.empty()) return ".";
   // A path the system cannot take needs no search: opening it says "Path not found".
   if (path.size() >= PATH_MAX) return path;

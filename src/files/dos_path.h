@@ -11,6 +11,13 @@ namespace files {
 // A component found under no name stays as written, and so does the rest of
 // the path after it; a path beyond the system's limit is not looked up.
 std::string HostPath(const std::string& dosPath);
+// The DOS path with slashes for its backslashes and no slash at its end (but
+// a lone "/"): the form HostPath looks up.
+std::string SlashedPath(const std::string& dosPath);
+// The directory a host path names its file in: what stands before the last
+// slash and any slashes before it; "." for a name alone, "/" for one at the
+// root.
+std::string ParentOf(const std::string& hostPath);
 // The host path as an error report shows it: a path beyond the system's limit
 // is cut short.
 std::string ShownPath(const std::string& dosPath);

@@ -16,15 +16,9 @@ namespace {
 // directory is looked up: the name, which an error just said is missing,
 // needs no search among the directory's entries.
 std::string HostParentOf(const std::string& dosPath) {
-  std::string path = dosPath;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return HostPath(path.substr(0, slash));
+  const std::string parent = ParentOf(SlashedPath(dosPath));
+  // "." and "/" are the host's as they are.
+  return parent == "." || parent == "/" ? parent : HostPath(parent);
 }
 
 // Why a path is not found: its first part, from the left, that is not

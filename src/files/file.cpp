@@ -196,9 +196,10 @@ File CreateUniqueFile(const std::string& dosPrefix) {
 
 void RemoveLeftUniqueFiles(const std::string& dosPrefix) {
   const std::string hostPrefix = HostPath(dosPrefix);
+  const std::string dir = ParentOf(hostPrefix);
   const std::size_t slash = hostPrefix.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : hostPrefix.substr(0, slash + 1);
-  const std::string start = slash == std::string::npos ? hostPrefix : hostPrefix.substr(slash + 1);
+  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  const std::string start = hostPrefix.substr(nameAt);
   DIR* d = ::opendir(dir.c_str());
   if (!d) return;  // the run meets a missing directory when it makes its files
   std::vector<std::string> left;
@@ -216,7 +217,7 @@ void RemoveLeftUniqueFiles(const std::string& dosPrefix) {
   struct stat home {};
   const bool homeKnown = ::stat(dir.c_str(), &home) == 0;
   for (const std::string& name : left) {
-    const std::string path = (slash == std::string::npos ? "" : dir) + name;
+    const std::string path = hostPrefix.substr(0, nameAt) + name;
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (st.st_uid != ::geteuid() && !(homeKnown && st.st_uid == home.st_uid)) continue;

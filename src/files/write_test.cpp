@@ -34,8 +34,7 @@ void CheckOne(const std::string& dosPath, WriteRule rule, std::string& testedDir
   } else if (errno != ENOENT) {
     ThrowErrno(errno, dosPath);
   }
-  std::size_t slash = host.find_last_of('/');
-  std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : host.substr(0, slash);
+  const std::string parent = ParentOf(host);
   if (parent == testedDirectory) return;
   if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     ThrowFatal("Path not found", dosPath);
