@@ -7,6 +7,8 @@
 #include "files/file.h"
 #include "files/write_test.h"
 #include "messages/base.h"
+#include "messages/repair.h"
+#include "text/number_list.h"
 
 namespace candela {
 
@@ -38,9 +40,8 @@ std::string CheckArea(OpenAreas& areas, const std::string& area, long posts,
   std::string found = HostName(area) + ": ";
   if (posts == 0)
     return found + "next message #" + std::to_string(first) + ", no " + kind + " today";
-  if (posts == 1) return found + "message #" + std::to_string(first) + " for 1 " + kind + " today";
-  return found + "messages #" + std::to_string(first) + " to #" + std::to_string(last) + " for " +
-         std::to_string(posts) + " " + kind + "s today";
+  return found + MessagesText(first, last - first + 1) + " for " + Plural(posts, kind, kind + "s") +
+         " today";
 }
 
 std::string CheckBulletins(const BulletinNames& pair) {
