@@ -70,11 +70,6 @@ void MergeMade(Listing& listing) {
   listing.made.clear();
 }
 
-bool Exists(const std::string& hostPath) {
-  struct stat st {};
-  return ::lstat(hostPath.c_str(), &st) == 0;
-}
-
 // Whether dir is still the directory that was read (not removed, nor
 // replaced by another).
 bool StillTheOneRead(const std::string& dir, const Listing& listing) {
@@ -100,6 +95,11 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (Folded(a[i]) != Folded(b[i])) return false;
   }
   return true;
+}
+
+bool Exists(const std::string& hostPath) {
+  struct stat st {};
+  return ::lstat(hostPath.c_str(), &st) == 0;
 }
 
 std::size_t Size(const Listing& listing) {

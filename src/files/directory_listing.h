@@ -16,6 +16,8 @@ namespace files {
 
 // Only ASCII letters count as alike in two cases, as on the host.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
+// Whether anything stands at the host path (a link counts as it is): one call.
+bool Exists(const std::string& hostPath);
 
 // One directory's names as read, and as the run changed them since. Not the
 // names are kept but their folded hashes, 8 bytes a name: a hash that is not

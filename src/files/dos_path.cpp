@@ -8,15 +8,11 @@
 #include <string>
 
 #include "files/directory_entries.h"
+#include "files/directory_listing.h"
 
 namespace files {
 
 namespace {
-
-bool Exists(const std::string& hostPath) {
-  struct stat st {};
-  return ::lstat(hostPath.c_str(), &st) == 0;
-}
 
 std::string Walk(const std::string& path);
 
