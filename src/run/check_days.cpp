@@ -54,16 +54,15 @@ std::vector<std::string> NightLines(const RunSettings& settings,
     const NightOutlook& outlook = outlooks[i];
     std::vector<int> before, after;
     for (int number : outlook.plan.greetingBefore) {
-      if (number != 0) {
-        before.push_back(number);
-      } else {
-        OpenArea& area = AreaOf(counted, settings.greetingAreaDir);
-        after.push_back(NextNumber(area));
-        Counted(area, after.back());
-      }
+      if (number != 0) before.push_back(number);
+    }
+    for (long left = GreetingsToPost(outlook.plan); left > 0; --left) {
+      OpenArea& area = AreaOf(counted, settings.greetingAreaDir);
+      after.push_back(NextNumber(area));
+      Counted(area, after.back());
     }
     int listingAfter = 0;
-    if (outlook.plan.listingDue && outlook.plan.listingBefore == 0) {
+    if (ListingToPost(outlook.plan)) {
       OpenArea& area = AreaOf(counted, settings.listingAreaDir);
       listingAfter = NextNumber(area);
       Counted(area, listingAfter);
@@ -86,8 +85,8 @@ std::vector<std::string> NightLines(const RunSettings& settings,
 NightsToPost CountToPost(const std::vector<NightOutlook>& outlooks) {
   NightsToPost count;
   for (const NightOutlook& outlook : outlooks) {
-    for (int number : outlook.plan.greetingBefore) count.greetings += number == 0 ? 1 : 0;
-    if (outlook.plan.listingDue && outlook.plan.listingBefore == 0) ++count.listings;
+    count.greetings += GreetingsToPost(outlook.plan);
+    if (ListingToPost(outlook.plan)) ++count.listings;
   }
   return count;
 }

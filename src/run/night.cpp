@@ -107,12 +107,12 @@ void PostGreetings(const RunSettings& settings, OpenAreas& areas,
 
 // Before the first write: every place the night writes, tested as the check
 // tests it, so that a fault that would stop it later stops it now.
-void CheckBeforeWriting(const RunSettings& settings, const NightPlan& plan, long greetings,
-                        const Options& options, bool coming) {
+void CheckBeforeWriting(const RunSettings& settings, const NightPlan& plan, const Options& options,
+                        bool coming) {
   OpenAreas counted(true);
+  const long greetings = GreetingsToPost(plan);
   if (greetings > 0) CheckArea(counted, settings.greetingAreaDir, greetings, "greeting");
-  if (plan.listingDue && plan.listingBefore == 0)
-    CheckArea(counted, settings.listingAreaDir, 1, "listing");
+  if (ListingToPost(plan)) CheckArea(counted, settings.listingAreaDir, 1, "listing");
   if (!settings.bulletinDir.empty()) {
     CheckBulletins(BulletinPairNames(settings, settings.bulletinName));
     if (coming) CheckBulletins(ComingBulletinNames(settings, options.upcomingName));
@@ -151,9 +151,7 @@ void MakeNight(const RunSettings& settings, OpenAreas& areas, const Options& opt
     }
     ShowStatusLine(day);
   }
-  long greetings = 0;
-  for (int before : plan.greetingBefore) greetings += before == 0 ? 1 : 0;
-  CheckBeforeWriting(settings, plan, greetings, options, upcoming != nullptr);
+  CheckBeforeWriting(settings, plan, options, upcoming != nullptr);
   PostGreetings(settings, areas, names, plan, done);
   if (!settings.bulletinDir.empty() && !options.dryRun) {
     WriteBulletins(settings, output.reportLines);
@@ -178,6 +176,16 @@ std::vector<Today> NightsOf(const platform::CalendarDay& runDay, int catchUpDays
   for (int back = std::max(catchUpDays, 1) - 1; back >= 0; --back)
     nights.push_back(TodayOf(platform::AddDays(runDay, -back)));
   return nights;
+}
+
+long GreetingsToPost(const NightPlan& plan) {
+  long greetings = 0;
+  for (int before : plan.greetingBefore) greetings += before == 0 ? 1 : 0;
+  return greetings;
+}
+
+bool ListingToPost(const NightPlan& plan) {
+  return plan.listingDue && plan.listingBefore == 0;
 }
 
 std::string GreetingKey(const RunSettings& settings, const std::string& name) {

@@ -30,6 +30,11 @@ struct NightPlan {
   int found = 0;          // of them, found posted before
 };
 
+// The greetings the night posts now: those not found posted before.
+long GreetingsToPost(const NightPlan& plan);
+// Whether the night posts its listing now: it is due and not found posted before.
+bool ListingToPost(const NightPlan& plan);
+
 // Finds what is posted already of the night of settings.today: the users of
 // names in the greeting area, the listing in the listing area (each area
 // read back once for all nights when it first has something due). With
