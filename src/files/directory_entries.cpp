@@ -43,7 +43,7 @@ void Forget(Lookups& all, std::unordered_map<std::string, Listing>::iterator kno
   all.listings.erase(known);
 }
 
-// Reads dir into its listing, and finds name on the way as ReadEntry does.
+// Reads dir into its listing, and finds name on the way as ReadThrough does.
 bool Read(Lookups& all, const std::string& dir, const std::string& name, std::string& found) {
   Listing listing;
   if (!ReadListing(dir, name, kMaxNames - all.names, listing, found)) return false;
@@ -63,11 +63,6 @@ bool Split(const std::string& hostPath, std::string& dir, std::string& name) {
 }
 
 }  // namespace
-
-bool ReadEntry(const std::string& dir, const std::string& name, std::string& found) {
-  bool matched = false;
-  return ReadThrough(dir, name, found, matched);
-}
 
 bool KnownDirectory(const std::string& asked, std::string& hostPath) {
   Lookups& all = TheLookups();
@@ -91,13 +86,12 @@ bool ForgetDirectory(const std::string& asked) {
 }
 
 bool FindEntry(const std::string& dir, const std::string& name, std::string& found) {
-  if (dir.empty()) return ReadEntry(dir, name, found);
   Lookups& all = TheLookups();
   std::lock_guard hold(all.lock);
   auto known = all.listings.find(dir);
   if (known != all.listings.end()) {
     Listing& listing = known->second;
-    if (listing.readThrough) return ReadEntry(dir, name, found);
+    if (listing.readThrough) return ReadThrough(dir, name, found);
     if (FindInListing(dir, listing, name, found)) return true;
     // Changed by someone else since: read again.
     Forget(all, known);

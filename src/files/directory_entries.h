@@ -9,11 +9,6 @@
 
 namespace files {
 
-// Reads the host directory dir through: found is its entry whose name equals
-// name but for letter case (the first one read), or name itself. False when
-// dir cannot be read. Nothing is kept.
-bool ReadEntry(const std::string& dir, const std::string& name, std::string& found);
-
 // The host path of a directory found before, by the path as asked for
 // (slashes, no trailing one). Only a directory that was there is kept.
 bool KnownDirectory(const std::string& asked, std::string& hostPath);
@@ -21,12 +16,13 @@ void KeepDirectory(const std::string& asked, const std::string& hostPath);
 // Forgets the directory found as asked; false when none was kept.
 bool ForgetDirectory(const std::string& asked);
 
-// ReadEntry from the run's own list of dir's names, read once and kept as a
-// hash of each name folded to lower case. A name that none there is alike to
-// is told by the directory being the one that was read; of a name that some
-// are, the first one read is the spelling noted for the group, else the
-// directory is read through for it, once. A directory that is no longer the
-// one read is read again.
+// ReadThrough (directory_listing.h) from the run's own list of dir's names,
+// read once and kept as a hash of each name folded to lower case. A name that
+// none there is alike to is told by the directory being the one that was
+// read; of a name that some are, the first one read is the spelling noted for
+// the group, else the directory is read through for it, once. A directory
+// that is no longer the one read is read again. dir is a directory as the
+// lookup found it, never "".
 bool FindEntry(const std::string& dir, const std::string& name, std::string& found);
 
 // The host path of name in the directory asked for, only where that

@@ -107,15 +107,15 @@ std::size_t Size(const Listing& listing) {
 }
 
 bool ReadThrough(const std::string& dir, const std::string& name, std::string& found,
-                 bool& matched) {
+                 bool* matched) {
   found = name;
-  matched = false;
+  if (matched) *matched = false;
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return false;
   while (dirent* entry = ::readdir(d)) {
     if (SameIgnoringCase(name, entry->d_name)) {
       found = entry->d_name;
-      matched = true;
+      if (matched) *matched = true;
       break;
     }
   }
@@ -199,7 +199,7 @@ bool FindInListing(const std::string& dir, Listing& listing, const std::string& 
   // Which name of the group comes first only the directory tells: it is read
   // through, once for the group, and the name noted.
   bool matched = false;
-  if (!ReadThrough(dir, name, found, matched)) return false;
+  if (!ReadThrough(dir, name, found, &matched)) return false;
   if (matched) {
     listing.spellings.insert_or_assign(hash, found);
   } else {

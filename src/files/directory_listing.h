@@ -43,11 +43,12 @@ struct Listing {
 // How many names the listing keeps.
 std::size_t Size(const Listing& listing);
 
-// Reads the host directory dir through: found is its entry whose name equals
-// name but for letter case (the first one read), or name itself; matched
-// tells whether there was one. False when dir cannot be read.
+// Reads the host directory dir ("" for ".") through: found is its entry
+// whose name equals name but for letter case (the first one read), or name
+// itself; matched, where given, tells whether there was one. False when dir
+// cannot be read. Nothing is kept.
 bool ReadThrough(const std::string& dir, const std::string& name, std::string& found,
-                 bool& matched);
+                 bool* matched = nullptr);
 
 // Reads dir into a fresh listing, and finds name on the way as ReadThrough
 // does. A directory of more than room names is kept as read through instead.

@@ -53,7 +53,7 @@ std::string Walk(const std::string& path) {
     result += name;
     if (Exists(result)) continue;
     std::string found;
-    ReadEntry(dir, name, found);
+    ReadThrough(dir, name, found);
     result.replace(mark, std::string::npos, found);
     if (found == name) searching = false;
   }
