@@ -1,6 +1,5 @@
 #include "run/check.h"
 
-#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -8,14 +7,11 @@
 #include "files/errors.h"
 #include "files/file.h"
 #include "files/text_file.h"
-#include "files/write_test.h"
-#include "messages/base.h"
 #include "messages/open_area.h"
 #include "messages/post_journal.h"
 #include "messages/repair.h"
 #include "platform/cp437.h"
 #include "platform/plain_text.h"
-#include "platform/time.h"
 #include "run/candela.h"
 #include "run/check_days.h"
 #include "run/config.h"
@@ -32,15 +28,6 @@
 namespace candela {
 
 namespace {
-
-std::string Shown(const std::string& cp437) {
-  return platform::Cp437ToUtf8(cp437);
-}
-
-// A path as the host has it, letter case found.
-std::string HostName(const std::string& dosPath) {
-  return files::HostPath(dosPath);
-}
 
 struct Check {
   RunSettings settings;
@@ -107,7 +94,7 @@ bool HasNodeLine(const std::string& path, const std::string& nodeAddress) {
 // What the next run makes of a record: the undo record a stopped run left,
 // or one kept aside for the sysop.
 std::string NextRunDoes(const UndoRecord& record, const RepairPlan& plan) {
-  const std::string where = HostName(plan.area.empty() ? record.area : plan.area) + " (" +
+  const std::string where = files::HostPath(plan.area.empty() ? record.area : plan.area) + " (" +
                             MessagesText(record.number, record.count) + ")";
   switch (plan.kind) {
     case RepairKind::kNotBegun:
@@ -140,19 +127,20 @@ void CheckUndoRecords(Check& check, bool configured) {
     const bool leftAlone =
         plan.kind == RepairKind::kNotConfigured || plan.kind == RepairKind::kDoesNotFit;
     if (leftAlone) ++check.problems;
-    check.Line("Undo record", HostName(settings.programDir + "\\" + kUndoFileName) + ": " +
+    check.Line("Undo record", files::HostPath(settings.programDir + "\\" + kUndoFileName) + ": " +
                                   NextRunDoes(*record, plan));
   }
   for (const UndoRecord& kept : FindPostsKeptAside(settings.programDir)) {
     const RepairPlan plan = PlanRepair(kept, areas);
-    std::string found = "a post to " + HostName(plan.area.empty() ? kept.area : plan.area) + " (" +
-                        MessagesText(kept.number, kept.count) + ") that could not be taken out";
+    std::string found = "a post to " + files::HostPath(plan.area.empty() ? kept.area : plan.area) +
+                        " (" + MessagesText(kept.number, kept.count) +
+                        ") that could not be taken out";
     if (!plan.withoutText.empty()) {
       found += "; " + NumbersText("without a text:", "without a text:", plan.withoutText,
                                   NumberStyle::kSpaced);
     }
-    check.Line("Undo record kept", HostName(settings.programDir + "\\" + kUndoKeptFileName) + ": " +
-                                       found + "; remove the file once that is seen to");
+    check.Line("Undo record kept", files::HostPath(settings.programDir + "\\" + kUndoKeptFileName) +
+                                       ": " + found + "; remove the file once that is seen to");
   }
 }
 
@@ -183,7 +171,7 @@ int RunCheck(const Options& options) {
     }
   }
   if (check.problems == 0) {
-    check.Line("Date", Shown(settings.today.todayLong));
+    check.Line("Date", platform::Cp437ToUtf8(settings.today.todayLong));
     const std::string host = settings.hostDir + "\\";
     // A directory that is not there is said once, by the first file a run
     // reads there; the other files there are not looked for.
@@ -191,12 +179,13 @@ int RunCheck(const Options& options) {
     const bool programThere = files::IsDirectory(settings.programDir);
     check.Try("gt.cnf", [&] {
       ReadHostSettings(settings);
-      return settings.hostLrSetting.empty() ? std::string("no LR line")
-                                            : "LR directory " + Shown(settings.hostLrSetting);
+      return settings.hostLrSetting.empty()
+                 ? std::string("no LR line")
+                 : "LR directory " + platform::Cp437ToUtf8(settings.hostLrSetting);
     });
     bool configured = check.Try("candela.cfg", [&] {
       ReadProgramConfiguration(settings);
-      return HostName(settings.programDir + "\\candela.cfg");
+      return files::HostPath(settings.programDir + "\\candela.cfg");
     });
     if (configured) check.Warn(ProgramConfigurationWarnings(settings.programDir));
     // candela.skip, when there is one, read as a run reads it.
@@ -211,7 +200,7 @@ int RunCheck(const Options& options) {
     }
     bool scheduled = hostThere && check.Try("SCHEDULE.BBS", [&] {
       ReadSchedule(settings);
-      return "node " + Shown(settings.nodeAddress);
+      return "node " + platform::Cp437ToUtf8(settings.nodeAddress);
     });
     bool sysopRead = hostThere && check.Try("sysop.bbs", [&] {
       long lines = CountLines(host + "sysop.bbs");
@@ -225,15 +214,15 @@ int RunCheck(const Options& options) {
         return std::string("read");
       }
       return HasNodeLine(host + "NODELIST.BBS", settings.nodeAddress)
-                 ? "the line of node " + Shown(settings.nodeAddress)
-                 : "no line for node " + Shown(settings.nodeAddress) +
+                 ? "the line of node " + platform::Cp437ToUtf8(settings.nodeAddress)
+                 : "no line for node " + platform::Cp437ToUtf8(settings.nodeAddress) +
                        ": the sysop's name stays empty";
     });
     if (scheduled && sysopRead && nodeListRead) {
       check.Try("Board and sysop", [&] {
         ReadBoardAndSysop(settings);
         auto shown = [](const std::string& text) {
-          return text.empty() ? std::string("(empty)") : Shown(Trim(text));
+          return text.empty() ? std::string("(empty)") : platform::Cp437ToUtf8(Trim(text));
         };
         return "board " + shown(settings.boardName) + ", sysop " + shown(settings.sysopName);
       });
@@ -244,7 +233,7 @@ int RunCheck(const Options& options) {
       check.Line("Greeting filter",
                  settings.greetingFilter.empty()
                      ? std::string("(empty): nobody is greeted")
-                     : Shown(settings.greetingFilter) +
+                     : platform::Cp437ToUtf8(settings.greetingFilter) +
                            (settings.greetingFilter == "ALL" ? ": every access level" : ""));
       if (settings.greetingFilter.empty())
         check.Warn({"the greeting filter (candela.cfg line 5) is empty: nobody is greeted"});

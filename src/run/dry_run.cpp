@@ -1,10 +1,7 @@
 #include "run/dry_run.h"
 
-#include "files/errors.h"
-#include "files/file.h"
 #include "platform/cp437.h"
 #include "platform/plain_text.h"
-#include "run/bulletin_pair.h"
 #include "run/upcoming_bulletin.h"
 #include "text/trim.h"
 

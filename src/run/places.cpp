@@ -12,15 +12,6 @@
 
 namespace candela {
 
-namespace {
-
-// A path as the host has it, letter case found.
-std::string HostName(const std::string& dosPath) {
-  return files::HostPath(dosPath);
-}
-
-}  // namespace
-
 std::string CheckArea(OpenAreas& areas, const std::string& area, long posts,
                       const std::string& kind) {
   files::CheckWritable(ControlFilePath(area));
@@ -37,7 +28,7 @@ std::string CheckArea(OpenAreas& areas, const std::string& area, long posts,
   }
   texts.push_back(TextFilePath(area, TextFileName(last)));
   files::CheckWritable(texts);
-  std::string found = HostName(area) + ": ";
+  std::string found = files::HostPath(area) + ": ";
   if (posts == 0)
     return found + "next message #" + std::to_string(first) + ", no " + kind + " today";
   return found + MessagesText(first, last - first + 1) + " for " + Plural(posts, kind, kind + "s") +
@@ -55,15 +46,15 @@ std::string CheckBulletins(const BulletinNames& pair) {
       throw;
     }
   }
-  return HostName(pair.plain) + " and " + HostName(pair.colour);
+  return files::HostPath(pair.plain) + " and " + files::HostPath(pair.colour);
 }
 
 std::string CheckScratchFiles(const RunSettings& settings) {
   for (const std::string& name : {kListingReportName, kBirthdayTableName}) {
     files::CheckWritable(settings.programDir + "\\" + name, files::WriteRule::kReplaced);
   }
-  return HostName(settings.programDir) + ": " + kListingReportName + " and " + kBirthdayTableName +
-         " can be made";
+  return files::HostPath(settings.programDir) + ": " + kListingReportName + " and " +
+         kBirthdayTableName + " can be made";
 }
 
 }  // namespace candela

@@ -16,7 +16,6 @@
 #include "platform/screen.h"
 #include "platform/signals.h"
 #include "platform/time.h"
-#include "run/bulletins.h"
 #include "run/candela.h"
 #include "run/config.h"
 #include "run/dry_run.h"
@@ -26,7 +25,6 @@
 #include "run/private_files.h"
 #include "run/upcoming_bulletin.h"
 #include "screen/pvkbcode.h"
-#include "text/trim.h"
 #include "toolkit/toolkit.h"
 
 namespace candela {

@@ -17,10 +17,6 @@ namespace candela {
 
 namespace {
 
-std::string Shown(const std::string& cp437) {
-  return platform::Cp437ToUtf8(cp437);
-}
-
 long Long(std::int64_t n) {
   return static_cast<long>(n);
 }
@@ -41,7 +37,7 @@ constexpr std::size_t kLevelsShown = 24;
 std::string Levels(const std::vector<std::string>& levels) {
   std::vector<std::string> shown;
   for (std::size_t i = 0; i < levels.size() && i < kLevelsShown; ++i)
-    shown.push_back(levels[i].empty() ? "(blank)" : Shown(levels[i]));
+    shown.push_back(levels[i].empty() ? "(blank)" : platform::Cp437ToUtf8(levels[i]));
   if (levels.size() > kLevelsShown)
     shown.push_back(std::to_string(levels.size() - kLevelsShown) + " more");
   std::string text;
@@ -161,7 +157,7 @@ std::vector<std::string> LeftOutWarnings(const RunSettings& settings, const User
   for (const LeftOut::Name& name : settings.leftOut.names) {
     if (survey.leftOutUsers.count(NameKey(name.text)) == 0) {
       warnings.push_back(kLeftOutFileName + " line " + std::to_string(name.line) + ": no user is " +
-                         "named \"" + Shown(name.text) + "\"");
+                         "named \"" + platform::Cp437ToUtf8(name.text) + "\"");
     }
   }
   return warnings;
