@@ -19,6 +19,7 @@
 #include "files/directory_entries.h"
 #include "files/dos_path.h"
 #include "files/errors.h"
+#include "files/file_internal.h"
 #include "platform/controls.h"
 #include "platform/signals.h"
 
@@ -72,17 +73,31 @@ File::~File() {
 
 namespace {
 
-// Opens without blocking (a FIFO or a device never holds the run up); a signal
-// during the open ends the run at once, like any other signal.
-int OpenRetrying(const std::string& hostPath, int flags) {
+// Opens hostPath, never for a child to inherit; with retry, an open a signal
+// broke is made again, unless the signal ends the run at once, like any other.
+int OpenHost(const std::string& hostPath, int flags, bool retry) {
   for (;;) {
-    int fd = ::open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EINTR) return fd;
+    const int fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EINTR || !retry) return fd;
     platform::CheckSignal();
   }
 }
 
+// Opens a file without blocking (a FIFO or a device never holds the run up);
+// a signal during the open ends the run at once.
+int OpenRetrying(const std::string& hostPath, int flags) {
+  return OpenHost(hostPath, flags | O_NONBLOCK, true);
+}
+
 }  // namespace
+
+int OpenDirectory(const std::string& dosDir, bool retry) {
+  return OpenHost(HostPath(dosDir), O_RDONLY | O_DIRECTORY, retry);
+}
+
+bool NoLocksHere(int err) {
+  return err == ENOLCK || err == EINVAL || err == EOPNOTSUPP;
+}
 
 namespace {
 
@@ -281,8 +296,7 @@ void LockFile(const File& file) {
                         std::chrono::milliseconds(platform::TheControls().lockWaitMs);
   auto pause = std::chrono::milliseconds(1);
   while (::fcntl(file.fd, F_SETLK, &lock) != 0) {
-    // A file system without locks: go on unlocked, as the host itself does.
-    if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) return;
+    if (NoLocksHere(errno)) return;
     if (errno != EACCES && errno != EAGAIN && errno != EINTR) ThrowErrno(errno, file.path);
     // Waiting for another poster to finish: nothing is written yet, so a
     // signal may end the run here, and a holder that never lets go ends it
@@ -301,11 +315,7 @@ void LockFile(const File& file) {
 bool LockDirectory(const std::string& dosDir, File& held) {
   held = File();
   held.path = dosDir;
-  for (;;) {
-    held.fd = ::open(HostPath(dosDir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (held.fd >= 0 || errno != EINTR) break;
-    platform::CheckSignal();
-  }
+  held.fd = OpenDirectory(dosDir, true);
   if (held.fd < 0) {
     // A missing directory is reported by the first file the run reads there.
     if (errno == ENOENT || errno == ENOTDIR) return true;

@@ -1,5 +1,4 @@
 // Making what was written durable: one file, or whole file systems at once.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,9 +6,9 @@
 #include <cerrno>
 #include <vector>
 
-#include "files/dos_path.h"
 #include "files/errors.h"
 #include "files/file.h"
+#include "files/file_internal.h"
 
 namespace files {
 
@@ -22,7 +21,8 @@ void SyncFileSystemsOf(const std::vector<std::string>& dosDirs) {
   for (const std::string& dosDir : dosDirs) {
     File dir;
     dir.path = dosDir;
-    dir.fd = ::open(HostPath(dosDir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Opened once: an open a signal broke is the error it gives.
+    dir.fd = OpenDirectory(dosDir, false);
     if (dir.fd < 0) {
       if (errno == ENOENT || errno == ENOTDIR) continue;
       ThrowErrno(errno, dosDir);

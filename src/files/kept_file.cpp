@@ -9,6 +9,7 @@
 #include "files/dos_path.h"
 #include "files/errors.h"
 #include "files/file.h"
+#include "files/file_internal.h"
 
 namespace files {
 
@@ -17,9 +18,7 @@ void UnlockFile(const File& file) {
   lock.l_type = F_UNLCK;
   lock.l_whence = SEEK_SET;
   // A file system without locks never gave one.
-  if (::fcntl(file.fd, F_SETLK, &lock) != 0 && errno != ENOLCK && errno != EINVAL &&
-      errno != EOPNOTSUPP)
-    ThrowErrno(errno, file.path);
+  if (::fcntl(file.fd, F_SETLK, &lock) != 0 && !NoLocksHere(errno)) ThrowErrno(errno, file.path);
 }
 
 bool StillNamedBy(const File& file, const std::string& hostPath, std::int64_t& length) {
