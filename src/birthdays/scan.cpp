@@ -191,10 +191,10 @@ std::string AgeText(const std::string& todayNumber, const std::string& birthDate
   return Trim(Left(written, 2));
 }
 
-ScanDay ScanDayOf(const Today& today, const std::string& filter) {
+ScanDay ScanDayOf(const Today& today, const std::string& filter, const LeftOut* leftOut) {
   return ScanDay{today.todayMonth + today.todayDay,
                  today.todayYear + today.todayMonth + today.todayDay,
-                 today.todayDay + "-" + today.todayMonth + "-" + today.todayYear, filter};
+                 today.todayDay + "-" + today.todayMonth + "-" + today.todayYear, filter, leftOut};
 }
 
 RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
@@ -227,8 +227,7 @@ void ScanBirthdays(const ScanPlaces& places, const Today& today, const std::stri
 
   // The day is the run's, for every record: a scan that passes midnight
   // still looks for the day it began for.
-  ScanDay day = ScanDayOf(today, filter);
-  day.leftOut = places.leftOut;
+  const ScanDay day = ScanDayOf(today, filter, places.leftOut);
   const std::string monthDay = Trim(day.monthDay);
   UserRecord record;
   ProgressLine progress;

@@ -56,7 +56,8 @@ struct ScanDay {
   const LeftOut* leftOut = nullptr;  // the users never greeted, or none
 };
 
-ScanDay ScanDayOf(const Today& today, const std::string& filter);
+// The day, the filter and the users left out (or none).
+ScanDay ScanDayOf(const Today& today, const std::string& filter, const LeftOut* leftOut = nullptr);
 
 // What the scan makes of one user record.
 struct RecordOutcome {

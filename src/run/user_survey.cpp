@@ -56,8 +56,7 @@ UserSurvey SurveyUsers(const RunSettings& settings) {
   if (users.missing) return survey;
   survey.length = users.length;
   const std::int64_t last = UserRecordCount(users);
-  ScanDay today = ScanDayOf(settings.today, settings.greetingFilter);
-  today.leftOut = &settings.leftOut;
+  const ScanDay today = ScanDayOf(settings.today, settings.greetingFilter, &settings.leftOut);
   std::unordered_set<std::string> levels;
   UserRecord record;
   for (std::int64_t r = 2; r <= last; ++r) {
