@@ -20,6 +20,15 @@ unsigned char Folded(char c) {
   return u >= 'A' && u <= 'Z' ? u + 32 : u;
 }
 
+// Only ASCII letters count as alike in two cases, as on the host.
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Folded(a[i]) != Folded(b[i])) return false;
+  }
+  return true;
+}
+
 // A 64-bit hash of the name folded to lower case, so that names alike but
 // for case have one (FNV-1a, then mixed so that every bit depends on every
 // byte). Two names that are not alike share one with a chance of about one
@@ -78,24 +87,32 @@ bool StillTheOneRead(const std::string& dir, const Listing& listing) {
          st.st_ino == listing.inode;
 }
 
-// The spelling noted for name's group in the listing, if one is and it is
-// there still; null otherwise.
-const std::string* NotedSpelling(const std::string& dir, const Listing& listing, std::uint64_t hash,
+// The spelling noted for name's group in the listing, if one is (and is
+// alike to name: a hash shared by names not alike is no group); null
+// otherwise. No call.
+const std::string* NotedSpelling(const Listing& listing, std::uint64_t hash,
                                  const std::string& name) {
   auto noted = listing.spellings.find(hash);
   if (noted == listing.spellings.end() || !SameIgnoringCase(noted->second, name)) return nullptr;
-  return Exists(dir + "/" + noted->second) ? &noted->second : nullptr;
+  return &noted->second;
+}
+
+// A name that none in the listing is alike to: found as asked, where the
+// directory is still the one read.
+bool NoneAlike(const std::string& dir, const Listing& listing, const std::string& name,
+               std::string& found) {
+  found = name;
+  return StillTheOneRead(dir, listing);
+}
+
+// Found under spelling where something stands at it in dir: one call.
+bool ThereAs(const std::string& dir, const std::string& spelling, std::string& found) {
+  if (!Exists(dir + "/" + spelling)) return false;
+  found = spelling;
+  return true;
 }
 
 }  // namespace
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (Folded(a[i]) != Folded(b[i])) return false;
-  }
-  return true;
-}
 
 bool Exists(const std::string& hostPath) {
   struct stat st {};
@@ -163,38 +180,21 @@ bool FindKeptInListing(const std::string& dir, Listing& listing, const std::stri
                        std::string& found) {
   const std::uint64_t hash = FoldedHash(name);
   const std::size_t alike = Count(listing, hash);
-  if (alike == 0) {
-    found = name;
-    return StillTheOneRead(dir, listing);
-  }
-  auto noted = listing.spellings.find(hash);
-  const bool known = noted != listing.spellings.end() && SameIgnoringCase(noted->second, name);
-  if (known && alike == 1 && Exists(dir + "/" + noted->second)) {
-    found = noted->second;
-    return true;
-  }
-  if (Exists(dir + "/" + name)) {
-    found = name;
-    return true;
-  }
-  if (known && alike > 1 && Exists(dir + "/" + noted->second)) {
-    found = noted->second;
-    return true;
-  }
-  return false;
+  if (alike == 0) return NoneAlike(dir, listing, name, found);
+  const std::string* noted = NotedSpelling(listing, hash, name);
+  // Of one name alike, the noted spelling is it; of several, the one spelt as
+  // asked is wanted first.
+  if (noted && alike == 1 && ThereAs(dir, *noted, found)) return true;
+  if (ThereAs(dir, name, found)) return true;
+  return noted && alike > 1 && ThereAs(dir, *noted, found);
 }
 
 bool FindInListing(const std::string& dir, Listing& listing, const std::string& name,
                    std::string& found) {
   const std::uint64_t hash = FoldedHash(name);
-  if (Count(listing, hash) == 0) {
-    found = name;
-    return StillTheOneRead(dir, listing);
-  }
-  if (const std::string* spelling = NotedSpelling(dir, listing, hash, name)) {
-    found = *spelling;
-    return true;
-  }
+  if (Count(listing, hash) == 0) return NoneAlike(dir, listing, name, found);
+  const std::string* noted = NotedSpelling(listing, hash, name);
+  if (noted && ThereAs(dir, *noted, found)) return true;
   if (!StillTheOneRead(dir, listing)) return false;
   // Which name of the group comes first only the directory tells: it is read
   // through, once for the group, and the name noted.

@@ -8,14 +8,14 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace files {
 
-// Only ASCII letters count as alike in two cases, as on the host.
-bool SameIgnoringCase(std::string_view a, std::string_view b);
+// Names are alike that differ only in the case of ASCII letters, as on the
+// host.
+
 // Whether anything stands at the host path (a link counts as it is): one call.
 bool Exists(const std::string& hostPath);
 
