@@ -18,8 +18,10 @@ std::string SlashedPath(const std::string& dosPath);
 // slash and any slashes before it; "." for a name alone, "/" for one at the
 // root.
 std::string ParentOf(const std::string& hostPath);
-// The host path as an error report shows it: a path beyond the system's limit
-// is cut short.
+// The host path as a message shows it: a path beyond the system's limit by
+// its first bytes and its length, "<first bytes>... (5000 bytes)". An error
+// report (ErrorText, errors.h) cuts it as short but tells the length in its
+// parentheses, beside the origin.
 std::string ShownPath(const std::string& dosPath);
 // Forgets every lookup kept for the run (the directories found, the names
 // read): for another run in the same process.
