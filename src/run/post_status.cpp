@@ -24,15 +24,6 @@ bool NextStatusCovers(const std::string& status) {
          from + static_cast<int>(status.size()) <= kClearedFrom + kClearedWidth;
 }
 
-}  // namespace
-
-std::string PostStatusText(const PostStatus& status) {
-  return std::string(status.before ? "Posted before: Msg #" : "Writing Msg #") +
-         std::to_string(status.number) + " To " + status.recipient;
-}
-
-namespace {
-
 void PrintStatusText(const std::string& text) {
   const int attr = toolkit::MakeAttr(8, 7);
   toolkit::PrintAt(kRow, kClearedFrom, std::string(kClearedWidth, ' '), attr);
@@ -40,6 +31,11 @@ void PrintStatusText(const std::string& text) {
 }
 
 }  // namespace
+
+std::string PostStatusText(const PostStatus& status) {
+  return std::string(status.before ? "Posted before: Msg #" : "Writing Msg #") +
+         std::to_string(status.number) + " To " + status.recipient;
+}
 
 void PrintPostStatus(const PostStatus& status) {
   PrintStatusText(PostStatusText(status));
@@ -52,10 +48,7 @@ void ShowStatusLine(const std::string& text) {
 
 void ShowPostStatuses(const std::vector<PostStatus>& statuses) {
   if (platform::PausesWait()) {
-    for (const PostStatus& status : statuses) {
-      PrintPostStatus(status);
-      toolkit::DelayMs(600);
-    }
+    for (const PostStatus& status : statuses) ShowStatusLine(PostStatusText(status));
     return;
   }
   platform::EchoHold hold;
@@ -64,7 +57,7 @@ void ShowPostStatuses(const std::vector<PostStatus>& statuses) {
     if (i + 1 < statuses.size() && NextStatusCovers(text)) {
       platform::EchoText(text);
     } else {
-      PrintPostStatus(statuses[i]);
+      PrintStatusText(text);
     }
   }
 }
