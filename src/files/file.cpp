@@ -1,4 +1,4 @@
-
+// Files on the host by their DOS paths: opened, made, removed, renamed, read and written, locked.
 #include "files/file.h"
 
 #include <dirent.h>
@@ -89,18 +89,6 @@ int OpenRetrying(const std::string& hostPath, int flags) {
   return OpenHost(hostPath, flags | O_NONBLOCK, true);
 }
 
-}  // namespace
-
-int OpenDirectory(const std::string& dosDir, bool retry) {
-  return OpenHost(HostPath(dosDir), O_RDONLY | O_DIRECTORY, retry);
-}
-
-bool NoLocksHere(int err) {
-  return err == ENOLCK || err == EINVAL || err == EOPNOTSUPP;
-}
-
-namespace {
-
 // OpenFile; with missingIsNoError, a file or directory that is not there
 // gives a closed File instead of the error.
 File Open(const std::string& dosPath, OpenMode mode, bool* created, bool missingIsNoError) {
@@ -109,7 +97,7 @@ File Open(const std::string& dosPath, OpenMode mode, bool* created, bool missing
   file.hostPath = HostPath(dosPath);
   const std::string& hostPath = file.hostPath;
   if (created) *created = false;
-  bool made = false;  // by this open: the directory's names gain it
+  bool made = false;  // by this open
   // Every file written, and every file of the run's own read back, is never
   // reached through a link at its last component.
   constexpr int kNoLink = O_NOFOLLOW;
@@ -157,11 +145,11 @@ File Open(const std::string& dosPath, OpenMode mode, bool* created, bool missing
       return file;
     ThrowErrno(errno, dosPath);
   }
-  if (made) NoteCreated(hostPath);
   if (created && mode == OpenMode::kAppendCreate) *created = made;
-  // A file this open made exclusively is a new, empty, regular one.
+  // A file this open made exclusively is a new, empty, regular one: the
+  // directory's names gain it.
   if (made) {
-    file.lengthAtOpen = 0;
+    NoteCreated(hostPath);
     return file;
   }
   // Only a regular file is read or written: a directory, a FIFO or a device is not.
@@ -286,6 +274,14 @@ void WriteAt(const File& file, std::int64_t offset, const std::string& bytes) {
 
 void Truncate(const File& file, std::int64_t length) {
   if (::ftruncate(file.fd, length) != 0) ThrowErrno(errno, file.path);
+}
+
+int OpenDirectory(const std::string& dosDir, bool retry) {
+  return OpenHost(HostPath(dosDir), O_RDONLY | O_DIRECTORY, retry);
+}
+
+bool NoLocksHere(int err) {
+  return err == ENOLCK || err == EINVAL || err == EOPNOTSUPP;
 }
 
 void LockFile(const File& file) {

@@ -1,4 +1,4 @@
-
+// A file's owner and who else may write it, by one look; the running account's name.
 #include "files/file_owners.h"
 
 #include <pwd.h>

@@ -18,6 +18,7 @@ TextReader OpenTextReader(const std::string& dosPath, OpenMode mode) {
 
 namespace {
 
+// Text is read, and written out, in pieces of this size.
 constexpr std::size_t kTextChunk = 65536;
 
 }  // namespace
@@ -92,7 +93,7 @@ TextWriter CreateUniqueTextWriter(const std::string& dosPrefix) {
 void WriteLine(TextWriter& writer, const std::string& line) {
   writer.buffer += line;
   writer.buffer += "\r\n";
-  if (writer.buffer.size() >= 65536) Flush(writer);
+  if (writer.buffer.size() >= kTextChunk) Flush(writer);
 }
 
 void FlushTextWriter(TextWriter& writer) {

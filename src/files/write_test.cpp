@@ -1,4 +1,4 @@
-
+// Whether a file could be written, by the checks the run's own open would meet.
 #include "files/write_test.h"
 
 #include <fcntl.h>
