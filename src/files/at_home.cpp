@@ -20,10 +20,12 @@ constexpr mode_t kExecuteBits = 0111;
 constexpr auto kUnchangedOwner = static_cast<uid_t>(-1);
 constexpr auto kUnchangedGroup = static_cast<gid_t>(-1);
 
-struct stat DirectoryStatus(const File& made) {
+// The home of a file made where made is, where no neighbour gives the bits:
+// the directory's owner and group, and its bits without the execute bits.
+Home DirectoryHome(const File& made) {
   struct stat dir {};
   if (::stat(ParentOf(made.hostPath).c_str(), &dir) != 0) ThrowErrno(errno, made.path);
-  return dir;
+  return {dir.st_uid, dir.st_gid, dir.st_mode & kPermissionBits & ~kExecuteBits};
 }
 
 // Whether the system does not let the change be made at all: an owner only
@@ -32,7 +34,17 @@ bool Refused(int err) {
   return err == EPERM || err == EINVAL || err == EOPNOTSUPP || err == EROFS;
 }
 
-void Settle(const File& made, const Home& home) {
+}  // namespace
+
+Home HomeBeside(const File& made, const File& neighbour) {
+  Home home = DirectoryHome(made);
+  struct stat like {};
+  if (::fstat(neighbour.fd, &like) != 0) ThrowErrno(errno, neighbour.path);
+  home.bits = like.st_mode & kPermissionBits;
+  return home;
+}
+
+void MakeAtHome(const File& made, const Home& home) {
   struct stat got {};
   if (::fstat(made.fd, &got) != 0) ThrowErrno(errno, made.path);
   // The bits first, while the file is still the running account's own: that
@@ -51,26 +63,12 @@ void Settle(const File& made, const Home& home) {
     ThrowErrno(errno, made.path);
 }
 
-}  // namespace
-
-Home HomeBeside(const File& made, const File& neighbour) {
-  const struct stat dir = DirectoryStatus(made);
-  struct stat like {};
-  if (::fstat(neighbour.fd, &like) != 0) ThrowErrno(errno, neighbour.path);
-  return {dir.st_uid, dir.st_gid, like.st_mode & kPermissionBits};
-}
-
-void MakeAtHome(const File& made, const Home& home) {
-  Settle(made, home);
-}
-
 void MakeAtHome(const File& made, const std::string& dosNeighbour) {
-  const struct stat dir = DirectoryStatus(made);
+  Home home = DirectoryHome(made);
   struct stat like {};
-  const bool there = ::lstat(HostPath(dosNeighbour).c_str(), &like) == 0 && S_ISREG(like.st_mode);
-  Settle(made,
-         {dir.st_uid, dir.st_gid,
-          there ? like.st_mode & kPermissionBits : dir.st_mode & kPermissionBits & ~kExecuteBits});
+  if (::lstat(HostPath(dosNeighbour).c_str(), &like) == 0 && S_ISREG(like.st_mode))
+    home.bits = like.st_mode & kPermissionBits;
+  MakeAtHome(made, home);
 }
 
 }  // namespace files
