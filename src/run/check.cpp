@@ -91,11 +91,17 @@ bool HasNodeLine(const std::string& path, const std::string& nodeAddress) {
   return false;
 }
 
+// Where a record's post went, as the host has it (the configured area it
+// belongs to, else the record's own), and its messages: "<path> (message #42)".
+std::string PostPlace(const UndoRecord& record, const RepairPlan& plan) {
+  return files::HostPath(plan.area.empty() ? record.area : plan.area) + " (" +
+         MessagesText(record.number, record.count) + ")";
+}
+
 // What the next run makes of a record: the undo record a stopped run left,
 // or one kept aside for the sysop.
 std::string NextRunDoes(const UndoRecord& record, const RepairPlan& plan) {
-  const std::string where = files::HostPath(plan.area.empty() ? record.area : plan.area) + " (" +
-                            MessagesText(record.number, record.count) + ")";
+  const std::string where = PostPlace(record, plan);
   switch (plan.kind) {
     case RepairKind::kNotBegun:
       return "a run was stopped before its post to " + where +
@@ -124,17 +130,17 @@ void CheckUndoRecords(Check& check, bool configured) {
       configured ? ConfiguredAreas(settings) : std::vector<std::string>{};
   if (std::optional<UndoRecord> record = FindUnfinishedPost(settings.programDir)) {
     const RepairPlan plan = PlanRepair(*record, areas);
-    const bool leftAlone =
-        plan.kind == RepairKind::kNotConfigured || plan.kind == RepairKind::kDoesNotFit;
+    // A record the next run keeps aside untouched (its area none that is
+    // configured, or its bytes not the files') is a problem; one kept aside
+    // because another post came after it is not.
+    const bool leftAlone = KeptAside(plan) && plan.kind != RepairKind::kChangedSince;
     if (leftAlone) ++check.problems;
     check.Line("Undo record", files::HostPath(settings.programDir + "\\" + kUndoFileName) + ": " +
                                   NextRunDoes(*record, plan));
   }
   for (const UndoRecord& kept : FindPostsKeptAside(settings.programDir)) {
     const RepairPlan plan = PlanRepair(kept, areas);
-    std::string found = "a post to " + files::HostPath(plan.area.empty() ? kept.area : plan.area) +
-                        " (" + MessagesText(kept.number, kept.count) +
-                        ") that could not be taken out";
+    std::string found = "a post to " + PostPlace(kept, plan) + " that could not be taken out";
     if (!plan.withoutText.empty()) {
       found += "; " + NumbersText("without a text:", "without a text:", plan.withoutText,
                                   NumberStyle::kSpaced);
