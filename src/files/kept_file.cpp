@@ -1,6 +1,7 @@
 // What a run that keeps files open from one use to the next needs: letting a
-// lock go without closing the file, and telling whether a path still names
-// the file that is open; and writing many files out at once.
+// lock go without closing the file, telling whether a path still names the
+// file that is open, whether two open files are one and two paths one
+// directory; and writing many files out at once.
 #include <fcntl.h>
 #include <sys/stat.h>
 

@@ -9,7 +9,6 @@
 
 #include "files/dos_path.h"
 #include "files/errors.h"
-#include "files/file.h"
 
 namespace files {
 

@@ -21,8 +21,9 @@ enum class WriteRule {
 // for writing or made.
 void CheckWritable(const std::string& dosPath, WriteRule rule = WriteRule::kInPlace);
 
-// The same for each of dosPaths in turn, with each directory tested once:
-// the text files of a night are many names in one directory.
+// The same for each of dosPaths in turn, a directory tested once for names
+// that follow one another in it: the text files of a night are many names in
+// one directory, one after another.
 void CheckWritable(const std::vector<std::string>& dosPaths, WriteRule rule = WriteRule::kInPlace);
 
 }  // namespace files
