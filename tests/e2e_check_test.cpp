@@ -247,6 +247,22 @@ TEST_F(Checks, AMissingVariable) {
 // Each broken board makes a real run stop with "candela: <words>: <path>
 // (<origin>; <cause>)"; the check, made first, fails on the same line, once,
 // and leaves the tree as it was.
+// A bulletin's name is renamed over, never written through: a link there,
+// even to a directory, is replaced by the bulletin, and the check says so.
+TEST_F(Checks, ALinkAtABulletinsNameIsReplaced) {
+  namespace fs = std::filesystem;
+  CheckBoard run;
+  fs::create_directory(run.board.dir / "elsewhere");
+  fs::create_directory_symlink(run.board.dir / "elsewhere", run.bulletins / "BIRTHDAY.cbs");
+  RunResult check = run.Check();
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_NE(check.out.find("\nResult: a run would complete\n"), std::string::npos) << check.out;
+  RunResult real = run.Run();
+  EXPECT_EQ(real.status, 0) << real.err;
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(run.bulletins / "BIRTHDAY.cbs")));
+  EXPECT_TRUE(fs::is_empty(run.board.dir / "elsewhere"));
+}
+
 TEST_F(Checks, BrokenBoards) {
   using Board = ConfiguredBoard;
   namespace fs = std::filesystem;

@@ -36,15 +36,9 @@ std::string CheckArea(OpenAreas& areas, const std::string& area, long posts,
 }
 
 std::string CheckBulletins(const BulletinNames& pair) {
+  // Each is made under a temporary name beside it, then renamed into place.
   for (const std::string& name : {pair.plain, pair.colour}) {
-    try {
-      // Each is made under a temporary name beside it, then renamed into place.
-      files::CheckWritable(name + ".~tmp");
-      if (files::IsDirectory(name)) files::ThrowFatal("Path/File access error", name);
-    } catch (files::FatalError& error) {
-      error.path = name;
-      throw;
-    }
+    files::CheckWritable(name, files::WriteRule::kReplaced);
   }
   return files::HostPath(pair.plain) + " and " + files::HostPath(pair.colour);
 }
