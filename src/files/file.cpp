@@ -197,34 +197,51 @@ File CreateUniqueFile(const std::string& dosPrefix) {
   return file;
 }
 
-void RemoveLeftUniqueFiles(const std::string& dosPrefix) {
-  const std::string hostPrefix = HostPath(dosPrefix);
-  const std::string dir = ParentOf(hostPrefix);
-  const std::size_t slash = hostPrefix.find_last_of('/');
-  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  const std::string start = hostPrefix.substr(nameAt);
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return;  // the run meets a missing directory when it makes its files
-  std::vector<std::string> left;
-  while (dirent* entry = ::readdir(d)) {
-    const std::string name = entry->d_name;
-    if (name.size() != start.size() + kUniqueLetters || name.compare(0, start.size(), start) != 0)
-      continue;
-    if (name.find_first_not_of(kLetters, start.size()) != std::string::npos) continue;
-    left.push_back(name);
+void RemoveLeftUniqueFiles(const std::vector<std::string>& dosPrefixes) {
+  struct Prefix {
+    std::string dir;    // the host directory the names are in
+    std::string base;   // the host path up to the name
+    std::string start;  // the name's beginning
+  };
+  std::vector<Prefix> prefixes;
+  for (const std::string& dosPrefix : dosPrefixes) {
+    const std::string hostPrefix = HostPath(dosPrefix);
+    const std::size_t nameAt = hostPrefix.find_last_of('/') + 1;  // 0 without a slash
+    prefixes.push_back(
+        {ParentOf(hostPrefix), hostPrefix.substr(0, nameAt), hostPrefix.substr(nameAt)});
   }
-  ::closedir(d);
-  if (left.empty()) return;
-  // A file the run made there belongs to the running account, or to the
-  // directory's owner where the run gave it to them (MakeAtHome).
-  struct stat home {};
-  const bool homeKnown = ::stat(dir.c_str(), &home) == 0;
-  for (const std::string& name : left) {
-    const std::string path = hostPrefix.substr(0, nameAt) + name;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (st.st_uid != ::geteuid() && !(homeKnown && st.st_uid == home.st_uid)) continue;
-    if (::unlink(path.c_str()) == 0) NoteRemoved(path);
+  // Each directory read once, for all the prefixes in it.
+  std::vector<std::string> done;
+  for (const Prefix& first : prefixes) {
+    if (std::find(done.begin(), done.end(), first.dir) != done.end()) continue;
+    done.push_back(first.dir);
+    DIR* d = ::opendir(first.dir.c_str());
+    if (!d) continue;  // the run meets a missing directory when it makes its files
+    std::vector<std::string> left;
+    while (dirent* entry = ::readdir(d)) {
+      const std::string name = entry->d_name;
+      for (const Prefix& prefix : prefixes) {
+        if (prefix.dir != first.dir || name.size() != prefix.start.size() + kUniqueLetters ||
+            name.compare(0, prefix.start.size(), prefix.start) != 0 ||
+            name.find_first_not_of(kLetters, prefix.start.size()) != std::string::npos)
+          continue;
+        left.push_back(name);
+        break;
+      }
+    }
+    ::closedir(d);
+    if (left.empty()) continue;
+    // A file the run made there belongs to the running account, or to the
+    // directory's owner where the run gave it to them (MakeAtHome).
+    struct stat home {};
+    const bool homeKnown = ::stat(first.dir.c_str(), &home) == 0;
+    for (const std::string& name : left) {
+      const std::string path = first.base + name;
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      if (st.st_uid != ::geteuid() && !(homeKnown && st.st_uid == home.st_uid)) continue;
+      if (::unlink(path.c_str()) == 0) NoteRemoved(path);
+    }
   }
 }
 

@@ -55,9 +55,9 @@ bool OpenFileIfThere(const std::string& dosPath, OpenMode mode, File& file);
 File CreateUniqueFile(const std::string& dosPrefix);
 // Removes what a stopped run left of such files: regular files of the running
 // account, or of the directory's owner (to whom MakeAtHome gives them), named
-// dosPrefix and exactly eight of those letters and digits. Nothing else beside
-// them is touched.
-void RemoveLeftUniqueFiles(const std::string& dosPrefix);
+// one of dosPrefixes and exactly eight of those letters and digits. Nothing
+// else beside them is touched; a directory is read once for all its prefixes.
+void RemoveLeftUniqueFiles(const std::vector<std::string>& dosPrefixes);
 void CloseFile(File& file);
 
 std::int64_t FileLength(const File& file);

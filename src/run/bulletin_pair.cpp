@@ -41,8 +41,7 @@ BulletinPair::~BulletinPair() {
 void CreateBulletinPair(BulletinPair& pair, const BulletinNames& names) {
   pair.names = names;
   // What a run stopped while it wrote these bulletins left beside them.
-  files::RemoveLeftUniqueFiles(names.plain + kTemporarySuffix);
-  files::RemoveLeftUniqueFiles(names.colour + kTemporarySuffix);
+  files::RemoveLeftUniqueFiles({names.plain + kTemporarySuffix, names.colour + kTemporarySuffix});
   // New files of unique names beside the bulletins, made exclusively: no
   // link or other file planted there is ever written through.
   pair.plain = files::CreateUniqueTextWriter(names.plain + kTemporarySuffix);
