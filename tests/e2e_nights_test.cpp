@@ -219,6 +219,19 @@ TEST_F(Nights, CatchingUpTwoMissedNights) {
   EXPECT_EQ(testing_support::TreeSnapshot(run.board.dir.path), before) << "nothing written";
 }
 
+// The host's dates begin on 1 January 1980: a catch-up makes no night
+// before it.
+TEST_F(Nights, ACatchUpBeginsNoEarlierThanTheHostsFirstDay) {
+  ConfiguredBoard run("ALL");
+  run.board.WriteUsers({{"NEW YEAR", "19791231", "Perth", "20", "19601231"}});
+  RunOptions options = run.Options();
+  options.arguments = {"--date=1980-01-02", "--catch-up=5", "--dry-run"};
+  RunResult result = RunBinary(CANDELA_BINARY, options);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("\n01/01/80\n"), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("/79\n"), std::string::npos) << result.out;
+}
+
 // A run that begins a second before New Year and passes midnight (its clock
 // a thousand times fast: a millisecond, less than any run takes to start
 // posting) greets every user due on 31 December, and every date it writes is

@@ -172,9 +172,12 @@ void MakeNight(const RunSettings& settings, OpenAreas& areas, const Options& opt
 }  // namespace
 
 std::vector<Today> NightsOf(const platform::CalendarDay& runDay, int catchUpDays) {
+  const long first = platform::DayNumber(platform::CalendarDay{1980, 1, 1});
   std::vector<Today> nights;
-  for (int back = std::max(catchUpDays, 1) - 1; back >= 0; --back)
-    nights.push_back(TodayOf(platform::AddDays(runDay, -back)));
+  for (int back = std::max(catchUpDays, 1) - 1; back >= 0; --back) {
+    const platform::CalendarDay night = platform::AddDays(runDay, -back);
+    if (back == 0 || platform::DayNumber(night) >= first) nights.push_back(TodayOf(night));
+  }
   return nights;
 }
 

@@ -16,7 +16,8 @@
 namespace candela {
 
 // The nights a run makes, oldest first: the run's day (read once, at
-// start-up), and with --catch-up=N (catchUpDays) the N - 1 days before it too.
+// start-up), and with --catch-up=N (catchUpDays) the N - 1 days before it too,
+// none before 1 January 1980: the host's dates begin there.
 std::vector<Today> NightsOf(const platform::CalendarDay& runDay, int catchUpDays);
 
 // What the message base holds already of a night's messages.
