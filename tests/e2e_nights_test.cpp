@@ -232,17 +232,18 @@ TEST_F(Nights, ACatchUpBeginsNoEarlierThanTheHostsFirstDay) {
   EXPECT_EQ(result.out.find("/79\n"), std::string::npos) << result.out;
 }
 
-// A run that begins a second before New Year and passes midnight (its clock
-// a thousand times fast: a millisecond, less than any run takes to start
-// posting) greets every user due on 31 December, and every date it writes is
-// that day's.
+// A run that begins a second before New Year and passes midnight greets every
+// user due on 31 December, and every date it writes is that day's. Its clock
+// steps a millisecond at each reading, not with real time, so that where
+// midnight falls (about the thousandth greeting) does not hang on how fast the
+// machine is.
 TEST_F(Nights, ARunAcrossNewYearsMidnightStaysOnItsDay) {
   ConfiguredBoard run("ALL");
   std::vector<TestUser> users;
   for (int i = 0; i < 2000; ++i)
     users.push_back({"USER " + std::to_string(i), "20261201", "Perth", "20", "19801231"});
   run.board.WriteUsers(users);
-  RunResult result = run.Run("@2026-12-31 23:59:59 x1000");
+  RunResult result = run.Run("@2026-12-31 23:59:59 i0.001");
   ASSERT_EQ(result.status, 0) << result.err;
   const std::vector<Header> headers = Headers(run.greetings);
   ASSERT_EQ(headers.size(), 2002u) << "every user due is greeted";
