@@ -30,14 +30,19 @@ bool ReadLine(TextReader& reader, std::string& line) {
   for (;;) {
     if (reader.pos >= reader.buffer.size()) {
       if (reader.atEnd) break;
-      reader.buffer.resize(kTextChunk);
-      std::size_t n =
-          ReadAt(reader.file, reader.offset, reader.buffer.data(), reader.buffer.size());
+      // A piece no larger than the rest of the file as opened, and a byte
+      // more so that a short read still tells its end: resizing zeroes it.
+      const std::int64_t rest = reader.file.lengthAtOpen - reader.offset;
+      const std::size_t want = rest >= 0 && static_cast<std::uint64_t>(rest) < kTextChunk
+                                   ? static_cast<std::size_t>(rest) + 1
+                                   : kTextChunk;
+      reader.buffer.resize(want);
+      std::size_t n = ReadAt(reader.file, reader.offset, reader.buffer.data(), want);
       reader.buffer.resize(n);
       reader.offset += static_cast<std::int64_t>(n);
       reader.pos = 0;
       // ReadAt stops short only at the end of the file: no read to find it again.
-      if (n < kTextChunk) reader.atEnd = true;
+      if (n < want) reader.atEnd = true;
       if (n == 0) break;
     }
     // The line ends at the first LF or Ctrl-Z, whichever comes first.
@@ -90,10 +95,35 @@ TextWriter CreateUniqueTextWriter(const std::string& dosPrefix) {
   return writer;
 }
 
+namespace {
+
+// Makes room for a line of this many bytes and its CR LF: what is buffered
+// goes out first when the line would carry it past a piece, so that the
+// buffer, reserved once, never grows and copies itself.
+void MakeRoom(TextWriter& writer, std::size_t bytes) {
+  if (!writer.buffer.empty() && writer.buffer.size() + bytes + 2 > kTextChunk) Flush(writer);
+  if (writer.buffer.capacity() < kTextChunk) writer.buffer.reserve(kTextChunk);
+}
+
+void EndLine(TextWriter& writer) {
+  writer.buffer.append("\r\n", 2);
+  if (writer.buffer.size() >= kTextChunk) Flush(writer);  // a line longer than a piece
+}
+
+}  // namespace
+
 void WriteLine(TextWriter& writer, const std::string& line) {
+  MakeRoom(writer, line.size());
   writer.buffer += line;
-  writer.buffer += "\r\n";
-  if (writer.buffer.size() >= kTextChunk) Flush(writer);
+  EndLine(writer);
+}
+
+void WriteLineOf(TextWriter& writer, std::initializer_list<std::string_view> parts) {
+  std::size_t bytes = 0;
+  for (std::string_view part : parts) bytes += part.size();
+  MakeRoom(writer, bytes);
+  for (std::string_view part : parts) writer.buffer += part;
+  EndLine(writer);
 }
 
 void FlushTextWriter(TextWriter& writer) {

@@ -2,7 +2,9 @@
 // lines written with CR LF, both in large pieces.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/file.h"
@@ -36,6 +38,8 @@ TextWriter CreateTextWriter(const std::string& dosPath);
 // A new file named dosPrefix and eight random letters and digits.
 TextWriter CreateUniqueTextWriter(const std::string& dosPrefix);
 void WriteLine(TextWriter& writer, const std::string& line);
+// One line made of these parts in turn, without putting them together first.
+void WriteLineOf(TextWriter& writer, std::initializer_list<std::string_view> parts);
 // Writes what is buffered now, so that it stays even if the run stops later.
 void FlushTextWriter(TextWriter& writer);
 void CloseTextWriter(TextWriter& writer);
