@@ -3,6 +3,7 @@
 #include "run/bulletins.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/errors.h"
@@ -77,11 +78,14 @@ void WriteBulletins(const RunSettings& settings, const std::vector<std::string>&
     WriteLines(pair.plain, PlainBanner(banner));
     WriteLines(pair.colour, ColourBanner(banner));
 
+    // One buffer for every name, handed through the filter and back.
+    std::string shown;
     for (const std::string& name : names) {
       // The names come from the user file: a byte below 20h is "?".
-      const std::string shown = platform::ControlsAsQuestionMarks(name);
-      files::WriteLine(pair.plain, kNameIndent + shown);
-      files::WriteLine(pair.colour, kNameIndent + kBrightRed + shown);
+      shown.assign(name);
+      shown = platform::ControlsAsQuestionMarks(std::move(shown));
+      files::WriteLineOf(pair.plain, {kNameIndent, shown});
+      files::WriteLineOf(pair.colour, {kNameIndent, kBrightRed, shown});
     }
 
     WriteLines(pair.plain, {"", kBulletinRule, ""});
