@@ -1,6 +1,7 @@
 #include "messages/texts.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "text/centre.h"
@@ -75,14 +76,28 @@ std::string GreetingBody(const std::string& todayLong, const std::string& boardN
 
 std::string ListingBody(const std::vector<std::string>& tableLines, const std::string& versionText,
                         int year) {
+  // The table is most of the text: room for all of it at once.
+  std::size_t tableBytes = 0;
+  for (const std::string& row : tableLines) tableBytes += row.size() + 2;
   std::string text;
+  text.reserve(tableBytes + 2048);
   Line(text, Separator());
   for (const char* row : kBanner) Centred(text, row);
   Line(text, Separator());
   Line(text, "  Name" + std::string(29, ' ') + "City" + std::string(29, ' ') + "Yr  A  M");
   Line(text, Separator());
   // Names and cities come from the user file.
-  for (const std::string& row : tableLines) Line(text, platform::ControlsAsQuestionMarks(row));
+  // The rows go through the filter together, end to end: it keeps their lengths.
+  std::string rows;
+  rows.reserve(tableBytes);
+  for (const std::string& row : tableLines) rows += row;
+  rows = platform::ControlsAsQuestionMarks(std::move(rows));
+  std::size_t at = 0;
+  for (const std::string& row : tableLines) {
+    text.append(rows.data() + at, row.size());
+    text.append("\r\n", 2);
+    at += row.size();
+  }
   Line(text, Separator());
   Line(text, SignOff(versionText, year));
   return text;
