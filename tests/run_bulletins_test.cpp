@@ -99,6 +99,22 @@ TEST(Bulletins, WritesPlainAndColourBulletinsForTheReport) {
   EXPECT_EQ(board.BulletinFiles(), (std::set<std::string>{"candela", "candela.cbs"}));
 }
 
+// A control byte is "?" in its own name only, whatever the names about it.
+TEST(Bulletins, ControlBytesAreQuestionMarksInTheirOwnNameOnly) {
+  Board board;
+  WriteBulletins(board.settings, {"Ann\x01", "\x1a", "", "Bo\x1b[2J", "Cy"});
+  const std::vector<std::string> shown = {"Ann?", "?", "", "Bo?[2J", "Cy"};
+  std::vector<std::string> plainNames, colourNames;
+  for (const std::string& name : shown) {
+    plainNames.push_back(Blanks(29) + name);
+    colourNames.push_back(Blanks(29) + "\x1B[1;31m" + name);
+  }
+  EXPECT_EQ(board.Bulletin("candela"),
+            Lines(Concat(Concat(PlainBanner(kPlainDateLine), plainNames), kPlainFooter)));
+  EXPECT_EQ(board.Bulletin("candela.cbs"),
+            Lines(Concat(Concat(ColourBanner(kColourDateLine), colourNames), kColourFooter)));
+}
+
 TEST(Bulletins, EmptyReportGivesBannerAndFooterOnly) {
   Board board;
   WriteBulletins(board.settings, {});

@@ -3,6 +3,7 @@
 #include "run/bulletins.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,14 +79,21 @@ void WriteBulletins(const RunSettings& settings, const std::vector<std::string>&
     WriteLines(pair.plain, PlainBanner(banner));
     WriteLines(pair.colour, ColourBanner(banner));
 
-    // One buffer for every name, handed through the filter and back.
+    // The names come from the user file: a byte below 20h is "?". They go
+    // through the filter together, end to end: it keeps their lengths.
+    std::size_t bytes = 0;
+    for (const std::string& name : names) bytes += name.size();
     std::string shown;
+    shown.reserve(bytes);
+    for (const std::string& name : names) shown += name;
+    shown = platform::ControlsAsQuestionMarks(std::move(shown));
+    const std::string colourIndent = kNameIndent + kBrightRed;
+    std::string_view rest = shown;
     for (const std::string& name : names) {
-      // The names come from the user file: a byte below 20h is "?".
-      shown.assign(name);
-      shown = platform::ControlsAsQuestionMarks(std::move(shown));
-      files::WriteLineOf(pair.plain, {kNameIndent, shown});
-      files::WriteLineOf(pair.colour, {kNameIndent, kBrightRed, shown});
+      const std::string_view one = rest.substr(0, name.size());
+      rest.remove_prefix(name.size());
+      files::WriteLineOf(pair.plain, {kNameIndent, one});
+      files::WriteLineOf(pair.colour, {colourIndent, one});
     }
 
     WriteLines(pair.plain, {"", kBulletinRule, ""});
