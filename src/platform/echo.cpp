@@ -23,6 +23,8 @@ std::string TrimBlanks(const std::string& text) {
   return std::string(TrimmedBlanks(text));
 }
 
+constexpr std::size_t kHeldRoom = 65536;
+
 // The lines kept while an EchoHold is alive.
 struct HeldLines {
   int holds = 0;
@@ -59,6 +61,8 @@ void EchoText(const std::string& cp437) {
   }
   HeldLines& held = TheHeldLines();
   if (held.holds > 0) {
+    // A night's status lines together: room for them at once, not grown line by line.
+    if (held.bytes.capacity() < kHeldRoom) held.bytes.reserve(kHeldRoom);
     AppendUtf8(held.bytes, line);
     held.bytes += '\n';
     return;
