@@ -113,5 +113,46 @@ TEST(UserFileBlocks, CutInALaterBlockReadsAsNulFromTheCutOn) {
   CloseUserFile(users);
 }
 
+// The scan's pass over a block stops at the first record the quick test
+// does not pass over, whether it stands first or second of the two records
+// taken together, and never beyond the block or the last record asked for.
+TEST(UserFileBlocks, ThePassOverStopsWhereTheQuickTestOfOneRecordWould) {
+  const std::string nul(1, '\0');
+  // The birth date fields: one passed over, then those that stop the pass.
+  const std::string passed = "19700316" + nul;
+  const std::string stoppers[] = {"19700315" + nul, "19700 16" + nul, "1970031" + nul + "6",
+                                  "  0315" + std::string(3, '\0'),
+                                  "x19700315"};  // all nine used: no NUL at the end
+  const int b = kUserRecordsPerRead;
+  for (const std::string& stopper : stoppers) {
+    for (int at : {5, 6, b - 1, b, b + 1, b + 2, kRecords}) {
+      TempDir root;
+      std::filesystem::create_directories(root / "gt");
+      std::string bytes;
+      for (int n = 1; n <= kRecords; ++n) {
+        std::string record(512, '\0');
+        record.replace(368, 9, n == at ? stopper : passed);
+        bytes += record;
+      }
+      WriteBytes(root / "gt" / "_user.ctl", bytes);
+      UserFile users;
+      OpenUserFile(users, (root / "gt").string());
+      for (int from : {2, 3, 4, 5, 6, b + 1}) {
+        UserRecordBytes(users, from);  // the block in hand holds from
+        const std::int64_t blockEnd = users.first + users.held;
+        for (std::int64_t last : {std::int64_t{kRecords}, std::int64_t{at}, std::int64_t{at - 1}}) {
+          std::int64_t expected = std::min<std::int64_t>(last + 1, blockEnd);
+          if (at >= from && at < expected) expected = at;
+          EXPECT_EQ(PassOverSurelyNot(users, from, last, "0315"),
+                    std::max<std::int64_t>(expected, from))
+              << testing::PrintToString(stopper) << " at " << at << " from " << from << " to "
+              << last;
+        }
+      }
+      CloseUserFile(users);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace candela

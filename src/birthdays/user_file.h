@@ -107,6 +107,26 @@ inline std::int64_t PassOverSurelyNot(const UserFile& users, std::int64_t n, std
   if (n < 1 || n < users.first || n >= users.first + users.held) return n;
   const std::int64_t end = std::min(last + 1, users.first + users.held);
   const char* bytes = users.block->bytes + (n - users.first) * kUserRecordSize;
+  if (four.size() == 4) {
+    // Two records at a time, their four bytes side by side in one word: the
+    // test of BirthDateSurelyDoesNotEndIn with half the arithmetic. A pair
+    // that does not pass goes to the test of one record below.
+    std::uint32_t want = 0;
+    std::memcpy(&want, four.data(), 4);
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    constexpr std::size_t kTail = kBirthDateOffset + kBirthDateWidth - 5;
+    for (; n + 1 < end; n += 2, bytes += 2 * kUserRecordSize) {
+      std::uint32_t first = 0, second = 0;
+      std::memcpy(&first, bytes + kTail, 4);
+      std::memcpy(&second, bytes + kUserRecordSize + kTail, 4);
+      const std::uint64_t have = first | (std::uint64_t{second} << 32);
+      const std::uint64_t blanks = have ^ 0x2020202020202020u;
+      const std::uint64_t zeroOrBlank = ((have - kOnes) & ~have) | ((blanks - kOnes) & ~blanks);
+      if ((zeroOrBlank & kHighs) != 0 || bytes[kTail + 4] != '\0' ||
+          bytes[kUserRecordSize + kTail + 4] != '\0' || first == want || second == want)
+        break;
+    }
+  }
   while (n < end && BirthDateSurelyDoesNotEndIn(bytes, four)) {
     ++n;
     bytes += kUserRecordSize;
