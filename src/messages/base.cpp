@@ -24,26 +24,28 @@ constexpr int kWeekdayAt = 113;
 constexpr int kNodeAt = 116;
 constexpr int kFlagAt = 118;
 
-void PutNumber(std::string& record, int at, int value) {
-  auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
-  record[at] = static_cast<char>(bits & 0xFF);
-  record[at + 1] = static_cast<char>(bits >> 8);
-}
-
 // The text cut to width; the NULs already in the record pad it.
-void PutText(std::string& record, int at, int width, const std::string& text) {
-  record.replace(at, std::min<std::size_t>(text.size(), width), text, 0, width);
+void PutText(char* record, int at, int width, std::string_view text) {
+  text.copy(record + at, std::min<std::size_t>(text.size(), width));
 }
 
 // A text from outside (a name from the user file or the node list): a byte
 // below 20h is written as "?", so that it can neither end the field early
 // nor show as a control character to the host's readers.
-void PutOutsideText(std::string& record, int at, int width, const std::string& text) {
-  const std::size_t size = std::min<std::size_t>(text.size(), width);
+void PutOutsideText(char* record, int at, int width, std::string_view text) {
+  char* field = record + at;
+  const std::size_t size = text.copy(field, std::min<std::size_t>(text.size(), width));
+  // In place, with no branch: the compiler does a field in a few steps.
   for (std::size_t i = 0; i < size; ++i) {
-    const char c = text[i];
-    record[at + i] = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    const char c = field[i];
+    field[i] = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
   }
+}
+
+void PutNumber(char* record, int at, int value) {
+  auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
+  record[at] = static_cast<char>(bits & 0xFF);
+  record[at + 1] = static_cast<char>(bits >> 8);
 }
 
 int GetNumber(std::string_view record, int at) {
@@ -60,18 +62,27 @@ std::string GetText(const std::string& record, int at, int width) {
 }  // namespace
 
 std::string EncodeHeaderRecord(const HeaderRecord& record) {
-  std::string bytes(kHeaderRecordSize, '\0');
-  PutNumber(bytes, kNumberAt, record.number);
-  PutOutsideText(bytes, kSenderAt, kHeaderTextWidth, record.sender);
-  PutOutsideText(bytes, kRecipientAt, kHeaderTextWidth, record.recipient);
-  PutOutsideText(bytes, kSubjectAt, kHeaderTextWidth, record.subject);
-  PutText(bytes, kDateAt, kDateWidth, record.date);
-  PutNumber(bytes, kNetAt, record.netNumber);
-  PutText(bytes, kTimeAt, kTimeWidth, record.time);
-  bytes[kWeekdayAt] = static_cast<char>(record.weekday);
-  PutNumber(bytes, kNodeAt, record.nodeNumber);
-  bytes[kFlagAt] = static_cast<char>(record.flag);
+  std::string bytes;
+  AppendHeaderRecord(bytes, HeaderFields{record.number, record.sender, record.recipient,
+                                         record.subject, record.date, record.netNumber, record.time,
+                                         record.weekday, record.nodeNumber, record.flag});
   return bytes;
+}
+
+void AppendHeaderRecord(std::string& bytes, const HeaderFields& fields) {
+  const std::size_t from = bytes.size();
+  bytes.resize(from + kHeaderRecordSize, '\0');
+  char* record = bytes.data() + from;
+  PutNumber(record, kNumberAt, fields.number);
+  PutOutsideText(record, kSenderAt, kHeaderTextWidth, fields.sender);
+  PutOutsideText(record, kRecipientAt, kHeaderTextWidth, fields.recipient);
+  PutOutsideText(record, kSubjectAt, kHeaderTextWidth, fields.subject);
+  PutText(record, kDateAt, kDateWidth, fields.date);
+  PutNumber(record, kNetAt, fields.netNumber);
+  PutText(record, kTimeAt, kTimeWidth, fields.time);
+  record[kWeekdayAt] = static_cast<char>(fields.weekday);
+  PutNumber(record, kNodeAt, fields.nodeNumber);
+  record[kFlagAt] = static_cast<char>(fields.flag);
 }
 
 HeaderRecord DecodeHeaderRecord(const std::string& bytes) {
@@ -95,10 +106,10 @@ std::string HeaderKey(const std::string& sender, const std::string& recipient,
                       const std::string& subject, const std::string& date) {
   // The fields from the sender's on, as EncodeHeaderRecord lays them.
   std::string key(kNetAt - kSenderAt, '\0');
-  PutOutsideText(key, kSenderAt - kSenderAt, kHeaderTextWidth, sender);
-  PutOutsideText(key, kRecipientAt - kSenderAt, kHeaderTextWidth, recipient);
-  PutOutsideText(key, kSubjectAt - kSenderAt, kHeaderTextWidth, subject);
-  PutText(key, kDateAt - kSenderAt, kDateWidth, date);
+  PutOutsideText(key.data(), kSenderAt - kSenderAt, kHeaderTextWidth, sender);
+  PutOutsideText(key.data(), kRecipientAt - kSenderAt, kHeaderTextWidth, recipient);
+  PutOutsideText(key.data(), kSubjectAt - kSenderAt, kHeaderTextWidth, subject);
+  PutText(key.data(), kDateAt - kSenderAt, kDateWidth, date);
   return key;
 }
 
