@@ -118,6 +118,11 @@ std::string StartPostJournal(const std::string& programDir, const std::vector<st
 }
 
 void JournalBeforePost(const UndoRecord& record) {
+  if (!TheJournal().started) return;
+  JournalBeforePost(record, TextFilePath(record.area, TextFileName(record.number)));
+}
+
+void JournalBeforePost(const UndoRecord& record, const std::string& textPath) {
   Journal& journal = TheJournal();
   if (!journal.started) return;
   if (journal.file.fd < 0)
@@ -134,7 +139,7 @@ void JournalBeforePost(const UndoRecord& record) {
     Remember(journal, ControlFilePath(record.area));
     journal.lastArea = record.area;
   }
-  Remember(journal, TextFilePath(record.area, TextFileName(record.number)));
+  Remember(journal, textPath);
 }
 
 void JournalPostDone() {

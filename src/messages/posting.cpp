@@ -221,7 +221,7 @@ void WriteListingMessage(Transaction& post, const NewMessage& message, const std
 void Commit(Transaction& post, bool keep) {
   OpenArea& area = *post.area;
   UndoRecordOf(area, post.place, post.count, post.headers, post.undo);
-  JournalBeforePost(post.undo);
+  JournalBeforePost(post.undo, post.place.textPath);
   post.written = true;
   WriteAtPlace(area, post.place, post.headers, post.texts);
   JournalPostDone();
