@@ -1,5 +1,6 @@
 #include "run/post_status.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/echo.h"
@@ -65,13 +66,18 @@ std::string PostStatusText(const PostStatus& status) {
 }
 
 void PostStatusText(int number, std::string_view recipient, bool before, std::string& text) {
-  text.assign(before ? "Posted before: Msg #" : "Writing Msg #");
-  // What std::to_string writes, with no string of its own.
+  const std::string_view lead = before ? "Posted before: Msg #" : "Writing Msg #";
+  const std::string_view to = " To ";
+  // The number as std::to_string writes it; the parts go in with one sizing.
   char digits[16];
-  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
-  text.append(digits, written.ptr);
-  text += " To ";
-  text += recipient;
+  const std::size_t count =
+      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits);
+  text.resize(lead.size() + count + to.size() + recipient.size());
+  char* at = text.data();
+  at += lead.copy(at, lead.size());
+  at = std::copy(digits, digits + count, at);
+  at += to.copy(at, to.size());
+  recipient.copy(at, recipient.size());
 }
 
 void PrintPostStatus(const PostStatus& status) {
