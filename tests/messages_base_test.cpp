@@ -52,6 +52,44 @@ TEST(MessagesBase, HeaderRecordLaidOutByteByByte) {
   EXPECT_EQ(back.flag, 1);
 }
 
+// Every byte of an outside text below 20h is "?", wherever it stands in its
+// field; bytes from 20h up, CP437's upper half too, and the field after it
+// are left as they are. A key holds the same bytes.
+TEST(MessagesBase, OutsideTextsAreCleanedInEveryByteOfTheirField) {
+  struct Case {
+    std::string text, field;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"\x1F\x20\x7F\x80\xA0\xFF", "?\x20\x7F\x80\xA0\xFF"},
+      {std::string("A\0B", 3), "A?B"},
+      {"ABCDEFG\x01", "ABCDEFG?"},
+      {"ABCDEFGH\x02", "ABCDEFGH?"},
+      {"\x1B"
+       "abcdefghijklmnopqrstuvwxyzABC"
+       "\x1A",
+       "?abcdefghijklmnopqrstuvwxyzABC?"},
+      {"abcdefghijklmnopqrstuvwxyzABCDE"
+       "\x01\x02\x03",
+       "abcdefghijklmnopqrstuvwxyzABCDE"},
+      {std::string(31, '\x07'), std::string(31, '?')},
+      {"\xE1\x9A\x84 Jos\x82", "\xE1\x9A\x84 Jos\x82"},
+  };
+  const std::string next = "R";  // the recipient, whose field follows the sender's
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    HeaderRecord record;
+    record.sender = c.text;
+    record.recipient = next;
+    record.subject = c.text;
+    record.date = " 1-05-94";
+    const std::string bytes = candela::EncodeHeaderRecord(record);
+    EXPECT_EQ(bytes.substr(3, 32), NulPadded(c.field, 31) + next);
+    EXPECT_EQ(bytes.substr(65, 32), NulPadded(c.field, 31) + " ");
+    EXPECT_EQ(candela::HeaderKeyOf(bytes), candela::HeaderKey(c.text, "R", c.text, record.date));
+  }
+}
+
 TEST(MessagesBase, NumbersReadBackAsSigned16BitValues) {
   std::string record(128, '\0');
   record[1] = '\xFF';

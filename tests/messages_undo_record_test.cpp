@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "messages/undo_record.h"
 
@@ -39,6 +41,50 @@ TEST(UndoRecord, ReadsBackWhatWasWritten) {
   EXPECT_EQ(back->textLength, 2050);
   EXPECT_EQ(back->textStart, 2049);
   EXPECT_EQ(back->textTail, "\x1A");
+}
+
+// The bytes byte by byte, the check value aside: the last header record at
+// its fixed place, the earlier ones after the texts, the records padded with
+// zeros or cut to the count (at most 255). Encoded into bytes that held a
+// longer record, nothing of that one stays.
+TEST(UndoRecord, LaidOutByteByByteWhateverTheBytesHeldBefore) {
+  auto le = [](std::uint64_t value, int width) {
+    std::string bytes;
+    for (int i = 0; i < width; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+  };
+  struct Case {
+    int count;
+    std::size_t headerSize;
+    int countWritten;
+  };
+  const Case cases[] = {{1, 128, 1}, {2, 200, 2}, {2, 3 * 128, 2}, {300, 10 * 128, 255}};
+  std::string reused = EncodeUndoRecord(SampleRecord()) + std::string(40000, '\x55');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    candela::UndoRecord record = SampleRecord();
+    record.count = c.count;
+    record.header.clear();
+    for (std::size_t i = 0; i < c.headerSize; ++i) record.header += static_cast<char>(i % 251 + 1);
+    std::string header = record.header;
+    header.resize(128 * static_cast<std::size_t>(c.countWritten), '\0');
+    const std::size_t earlier = header.size() - 128;
+    std::string expected = std::string("CANDELA UNDO 1\r\n", 16);
+    const std::size_t size = 196 + record.area.size() + record.controlTail.size() +
+                             record.textTail.size() + earlier + candela::kUndoCheckSize;
+    expected += le(size, 4) + le(42, 2) + "\x01" + le(c.countWritten, 1) + le(300, 8) + le(256, 8) +
+                le(2050, 8) + le(2049, 8) + header.substr(earlier) + le(record.area.size(), 4) +
+                le(record.controlTail.size(), 4) + le(record.textTail.size(), 4) + record.area +
+                record.controlTail + record.textTail + header.substr(0, earlier);
+    const std::string bytes = EncodeUndoRecord(record);
+    ASSERT_EQ(bytes.size(), size);
+    EXPECT_EQ(bytes.substr(0, size - candela::kUndoCheckSize), expected);
+    candela::EncodeUndoRecord(record, reused);
+    EXPECT_EQ(reused, bytes);
+    std::optional<candela::UndoRecord> back = candela::DecodeUndoRecord(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->header, header);
+  }
 }
 
 TEST(UndoRecord, ARecordCutShortOrChangedIsNone) {

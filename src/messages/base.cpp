@@ -1,7 +1,9 @@
 #include "messages/base.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/calendar.h"
 #include "platform/cp437.h"
@@ -23,27 +25,57 @@ constexpr int kTimeWidth = 5;  // then a NUL
 constexpr int kWeekdayAt = 113;
 constexpr int kNodeAt = 116;
 constexpr int kFlagAt = 118;
-
-void PutNumber(std::string& record, int at, int value) {
-  auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
-  record[at] = static_cast<char>(bits & 0xFF);
-  record[at + 1] = static_cast<char>(bits >> 8);
-}
+// The bytes an outside text is cleaned over, from its field's start: the
+// field's 31 and the one after it.
+constexpr std::size_t kCleanedWidth = 32;
+static_assert(kSubjectAt + kCleanedWidth <= kNetAt, "a key holds the byte after the subject");
 
 // The text cut to width; the NULs already in the record pad it.
-void PutText(std::string& record, int at, int width, const std::string& text) {
-  record.replace(at, std::min<std::size_t>(text.size(), width), text, 0, width);
+void PutText(char* record, int at, int width, std::string_view text) {
+  text.copy(record + at, std::min<std::size_t>(text.size(), width));
 }
+
+// The bytes below 20h of a word of eight, each marked by its top bit:
+// exact, as no byte's sum carries into the next.
+std::uint64_t ControlBytes(std::uint64_t word) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kTop = 0x8080808080808080ull;
+  constexpr std::uint64_t kToTop = 0x6060606060606060ull;  // 20h and up reach the top bit
+  return ~(((word & kLow7) + kToTop) | word) & kTop;
+}
+
+// Top bits for the bytes of a text of size n at the start of the cleaned
+// bytes: the word of eight from kCleanedWidth - n + k marks those of the
+// word at k, whatever the byte order.
+constexpr std::array<unsigned char, 2 * kCleanedWidth> kTextLanes = [] {
+  std::array<unsigned char, 2 * kCleanedWidth> lanes{};
+  for (std::size_t i = 0; i < kCleanedWidth; ++i) lanes[i] = 0x80;
+  return lanes;
+}();
 
 // A text from outside (a name from the user file or the node list): a byte
 // below 20h is written as "?", so that it can neither end the field early
 // nor show as a control character to the host's readers.
-void PutOutsideText(std::string& record, int at, int width, const std::string& text) {
-  const std::size_t size = std::min<std::size_t>(text.size(), width);
-  for (std::size_t i = 0; i < size; ++i) {
-    const char c = text[i];
-    record[at + i] = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+void PutOutsideText(char* record, int at, std::string_view text) {
+  char* field = record + at;
+  const std::size_t size = text.copy(field, std::min<std::size_t>(text.size(), kHeaderTextWidth));
+  // Eight bytes at a time, the last word reaching past the field by a byte
+  // that keeps its value: every caller's buffer holds it.
+  for (std::size_t k = 0; k < size; k += 8) {
+    std::uint64_t word, inText;
+    std::memcpy(&word, field + k, sizeof word);
+    std::memcpy(&inText, kTextLanes.data() + kCleanedWidth - size + k, sizeof inText);
+    const std::uint64_t marked = ControlBytes(word) & inText;
+    if (marked == 0) continue;
+    const std::uint64_t lanes = (marked >> 7) * 0xFF;
+    word = (word & ~lanes) | (0x3F3F3F3F3F3F3F3Full & lanes);  // "?"
+    std::memcpy(field + k, &word, sizeof word);
   }
+}
+
+void PutNumber(char* record, int at, int value) {
+  auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(value));
+  record[at] = static_cast<char>(bits & 0xFF);
+  record[at + 1] = static_cast<char>(bits >> 8);
 }
 
 int GetNumber(std::string_view record, int at) {
@@ -60,18 +92,27 @@ std::string GetText(const std::string& record, int at, int width) {
 }  // namespace
 
 std::string EncodeHeaderRecord(const HeaderRecord& record) {
-  std::string bytes(kHeaderRecordSize, '\0');
-  PutNumber(bytes, kNumberAt, record.number);
-  PutOutsideText(bytes, kSenderAt, kHeaderTextWidth, record.sender);
-  PutOutsideText(bytes, kRecipientAt, kHeaderTextWidth, record.recipient);
-  PutOutsideText(bytes, kSubjectAt, kHeaderTextWidth, record.subject);
-  PutText(bytes, kDateAt, kDateWidth, record.date);
-  PutNumber(bytes, kNetAt, record.netNumber);
-  PutText(bytes, kTimeAt, kTimeWidth, record.time);
-  bytes[kWeekdayAt] = static_cast<char>(record.weekday);
-  PutNumber(bytes, kNodeAt, record.nodeNumber);
-  bytes[kFlagAt] = static_cast<char>(record.flag);
+  std::string bytes;
+  AppendHeaderRecord(bytes, HeaderFields{record.number, record.sender, record.recipient,
+                                         record.subject, record.date, record.netNumber, record.time,
+                                         record.weekday, record.nodeNumber, record.flag});
   return bytes;
+}
+
+void AppendHeaderRecord(std::string& bytes, const HeaderFields& fields) {
+  const std::size_t from = bytes.size();
+  bytes.resize(from + kHeaderRecordSize, '\0');
+  char* record = bytes.data() + from;
+  PutNumber(record, kNumberAt, fields.number);
+  PutOutsideText(record, kSenderAt, fields.sender);
+  PutOutsideText(record, kRecipientAt, fields.recipient);
+  PutOutsideText(record, kSubjectAt, fields.subject);
+  PutText(record, kDateAt, kDateWidth, fields.date);
+  PutNumber(record, kNetAt, fields.netNumber);
+  PutText(record, kTimeAt, kTimeWidth, fields.time);
+  record[kWeekdayAt] = static_cast<char>(fields.weekday);
+  PutNumber(record, kNodeAt, fields.nodeNumber);
+  record[kFlagAt] = static_cast<char>(fields.flag);
 }
 
 HeaderRecord DecodeHeaderRecord(const std::string& bytes) {
@@ -95,10 +136,10 @@ std::string HeaderKey(const std::string& sender, const std::string& recipient,
                       const std::string& subject, const std::string& date) {
   // The fields from the sender's on, as EncodeHeaderRecord lays them.
   std::string key(kNetAt - kSenderAt, '\0');
-  PutOutsideText(key, kSenderAt - kSenderAt, kHeaderTextWidth, sender);
-  PutOutsideText(key, kRecipientAt - kSenderAt, kHeaderTextWidth, recipient);
-  PutOutsideText(key, kSubjectAt - kSenderAt, kHeaderTextWidth, subject);
-  PutText(key, kDateAt - kSenderAt, kDateWidth, date);
+  PutOutsideText(key.data(), kSenderAt - kSenderAt, sender);
+  PutOutsideText(key.data(), kRecipientAt - kSenderAt, recipient);
+  PutOutsideText(key.data(), kSubjectAt - kSenderAt, subject);
+  PutText(key.data(), kDateAt - kSenderAt, kDateWidth, date);
   return key;
 }
 

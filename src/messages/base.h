@@ -33,6 +33,22 @@ struct HeaderRecord {
 // recipient and subject come from outside: a byte below 20h in them is
 // written as "?".
 std::string EncodeHeaderRecord(const HeaderRecord& record);
+
+// A record's fields as a post has them at hand, nothing copied.
+struct HeaderFields {
+  int number = 0;
+  std::string_view sender;
+  std::string_view recipient;
+  std::string_view subject;
+  std::string_view date;
+  int netNumber = 0;
+  std::string_view time;
+  int weekday = 1;
+  int nodeNumber = 0;
+  int flag = 1;
+};
+// The record's 128 bytes, as EncodeHeaderRecord lays them, added to bytes.
+void AppendHeaderRecord(std::string& bytes, const HeaderFields& fields);
 // Reads a record's fields back; texts end at their first NUL. Missing bytes
 // of a short record read as zeros.
 HeaderRecord DecodeHeaderRecord(const std::string& bytes);

@@ -350,6 +350,12 @@ void SeeAsRepaired(OpenArea& area, const UndoRecord& record) {
 UndoRecord UndoRecordOf(const OpenArea& area, const PostPlace& place, int count,
                         const std::string& headers) {
   UndoRecord undo;
+  UndoRecordOf(area, place, count, headers, undo);
+  return undo;
+}
+
+void UndoRecordOf(const OpenArea& area, const PostPlace& place, int count,
+                  const std::string& headers, UndoRecord& undo) {
   undo.area = area.dir;
   undo.number = place.number;
   undo.count = count;
@@ -361,7 +367,6 @@ UndoRecord UndoRecordOf(const OpenArea& area, const PostPlace& place, int count,
   undo.textLength = place.textLength;
   undo.textStart = place.textStart;
   undo.textTail = place.textTail;
-  return undo;
 }
 
 }  // namespace candela

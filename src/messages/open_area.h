@@ -124,5 +124,8 @@ void SeeAsRepaired(OpenArea& area, const UndoRecord& record);
 // whose header records, one after another, are headers.
 UndoRecord UndoRecordOf(const OpenArea& area, const PostPlace& place, int count,
                         const std::string& headers);
+// The same, put in undo (the room of its texts kept).
+void UndoRecordOf(const OpenArea& area, const PostPlace& place, int count,
+                  const std::string& headers, UndoRecord& undo);
 
 }  // namespace candela

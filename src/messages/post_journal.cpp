@@ -28,6 +28,10 @@ struct Journal {
   // The message files written, in the order first written.
   std::vector<std::string> written;
   std::unordered_set<std::string> known;
+  // The area whose control file was remembered last, and the bytes of the
+  // last record written: the room of both kept from one post to the next.
+  std::string lastArea;
+  std::string bytes;
 };
 
 Journal& TheJournal() {
@@ -114,18 +118,28 @@ std::string StartPostJournal(const std::string& programDir, const std::vector<st
 }
 
 void JournalBeforePost(const UndoRecord& record) {
+  if (!TheJournal().started) return;
+  JournalBeforePost(record, TextFilePath(record.area, TextFileName(record.number)));
+}
+
+void JournalBeforePost(const UndoRecord& record, const std::string& textPath) {
   Journal& journal = TheJournal();
   if (!journal.started) return;
   if (journal.file.fd < 0)
     journal.file = files::OpenFile(journal.path, files::OpenMode::kAppendCreate);
-  const std::string bytes = EncodeUndoRecord(record);
+  std::string& bytes = journal.bytes;
+  EncodeUndoRecord(record, bytes);
   files::WriteAt(journal.file, 0, bytes);
   journal.checkAt = static_cast<std::int64_t>(bytes.size() - kUndoCheckSize);
-  journal.spoiltCheck = bytes.substr(bytes.size() - kUndoCheckSize);
+  journal.spoiltCheck.assign(bytes, bytes.size() - kUndoCheckSize);
   for (char& c : journal.spoiltCheck) c = static_cast<char>(~c);
   journal.pending = true;
-  Remember(journal, ControlFilePath(record.area));
-  Remember(journal, TextFilePath(record.area, TextFileName(record.number)));
+  // Posts one after another go to one area: its control file is known.
+  if (journal.written.empty() || record.area != journal.lastArea) {
+    Remember(journal, ControlFilePath(record.area));
+    journal.lastArea = record.area;
+  }
+  Remember(journal, textPath);
 }
 
 void JournalPostDone() {

@@ -39,6 +39,9 @@ std::vector<UndoRecord> FindPostsKeptAside(const std::string& programDir);
 
 // Before a post's first write: the record, and the two files it will change.
 void JournalBeforePost(const UndoRecord& record);
+// The same, the path of the text file it changes known (TextFilePath of its
+// area and text file).
+void JournalBeforePost(const UndoRecord& record, const std::string& textPath);
 // After the post is whole or rolled back.
 void JournalPostDone();
 

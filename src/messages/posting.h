@@ -63,14 +63,22 @@ struct Posted {
   std::string recipient;
 };
 
-// One post under way.
+// Messages alike but for their recipients (a night's greetings): each is
+// common with one of the recipients, whatever common's own recipient.
+struct MessagesTo {
+  const MessageToPost* common = nullptr;
+  std::span<const std::string> recipients;
+};
+
+// One post under way. Begun again, it keeps the room its texts took.
 struct Transaction {
   OpenArea* area = nullptr;
   PostPlace place;
-  std::string headers;  // the header records, one after another
-  std::string texts;    // the texts, as the text file will hold them
-  std::vector<Posted> posted;
+  std::string headers;   // the header records, one after another
+  std::string texts;     // the texts, as the text file will hold them
+  int count = 0;         // the messages added, numbered from place.number
   bool written = false;  // Commit's writes have begun
+  UndoRecord undo;       // the record Commit journals
 };
 
 // A header record's number, its text file's name and its opening line.
@@ -90,8 +98,12 @@ NewMessage AddMessageHeader(Transaction& post, const std::string& recipient,
                             const std::string& sender, const std::string& subject,
                             const std::string& dateText, const std::string& addressText,
                             char weekdayCode, char flag);
+// The same for a message with no address; returns its number.
+int AddMessageHeader(Transaction& post, const MessageToPost& message, const std::string& recipient);
 // Adds a message's text: its opening line, then the body.
 void WriteGreetingMessage(Transaction& post, const NewMessage& message, const std::string& body);
+// The same for the message of this number.
+void WriteMessageText(Transaction& post, int number, const std::string& body);
 void WriteListingMessage(Transaction& post, const NewMessage& message, const std::string& body);
 // Writes it all; keep: the lock may stay for a post that follows at once.
 void Commit(Transaction& post, bool keep);
@@ -107,5 +119,9 @@ bool RollBack(Transaction& post) noexcept;
 // being posted, so that what was posted is still shown.
 std::vector<Posted> PostMessages(OpenAreas& areas, std::span<const MessageToPost> messages,
                                  bool alone);
+// The same for messages alike but for their recipients: numbers is given
+// the numbers of those posted, the first ones, in order.
+void PostMessages(OpenAreas& areas, const MessagesTo& messages, bool alone,
+                  std::vector<int>& numbers);
 
 }  // namespace candela

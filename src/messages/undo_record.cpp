@@ -29,7 +29,7 @@ constexpr std::size_t kTextsAt = 196;
 constexpr std::size_t kCheckSize = kUndoCheckSize;
 constexpr std::size_t kLargestArea = 1 << 16;
 
-void Put(std::string& bytes, std::size_t at, std::uint64_t value, int width) {
+void Put(char* bytes, std::size_t at, std::uint64_t value, int width) {
   for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
@@ -41,44 +41,75 @@ std::uint64_t Get(const std::string& bytes, std::size_t at, int width) {
 }
 
 // FNV-1a, 64 bits: enough to tell a record cut short from a whole one.
-std::uint64_t Check(const std::string& bytes, std::size_t size) {
+std::uint64_t Check(const char* bytes, std::size_t size) {
   std::uint64_t hash = 14695981039346656037ull;
-  for (std::size_t i = 0; i < size; ++i) {
-    hash ^= static_cast<unsigned char>(bytes[i]);
+  auto step = [&hash](char c) {
+    hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;
+  };
+  // Eight bytes a round: the same steps, a fraction of the loop's own work.
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    step(bytes[i]);
+    step(bytes[i + 1]);
+    step(bytes[i + 2]);
+    step(bytes[i + 3]);
+    step(bytes[i + 4]);
+    step(bytes[i + 5]);
+    step(bytes[i + 6]);
+    step(bytes[i + 7]);
   }
+  for (; i < size; ++i) step(bytes[i]);
   return hash;
+}
+
+std::uint64_t Check(const std::string& bytes, std::size_t size) {
+  return Check(bytes.data(), size);
+}
+
+// Copies size bytes of text from its byte from on to to; bytes past the
+// text's end stay as they are (zeros).
+void CopyPart(char* to, const std::string& text, std::size_t from, std::size_t size) {
+  if (from < text.size()) text.copy(to, std::min(size, text.size() - from), from);
 }
 
 }  // namespace
 
 std::string EncodeUndoRecord(const UndoRecord& record) {
-  std::string bytes(kTextsAt, '\0');
-  std::memcpy(bytes.data(), kMagic, sizeof kMagic);
-  Put(bytes, kNumberAt, static_cast<std::uint64_t>(record.number), 2);
-  bytes[kFlagsAt] = record.textFileExisted ? 1 : 0;
+  std::string bytes;
+  EncodeUndoRecord(record, bytes);
+  return bytes;
+}
+
+void EncodeUndoRecord(const UndoRecord& record, std::string& bytes) {
   // The last record at its fixed place, any earlier ones after the texts.
   const int count = std::clamp(record.count, 1, kLargestCount);
   const std::size_t earlier = kHeaderSize * static_cast<std::size_t>(count - 1);
-  Put(bytes, kCountAt, static_cast<std::uint64_t>(count), 1);
-  Put(bytes, kControlLengthAt, static_cast<std::uint64_t>(record.controlLength), 8);
-  Put(bytes, kRecordOffsetAt, static_cast<std::uint64_t>(record.recordOffset), 8);
-  Put(bytes, kTextLengthAt, static_cast<std::uint64_t>(record.textLength), 8);
-  Put(bytes, kTextStartAt, static_cast<std::uint64_t>(record.textStart), 8);
-  std::string header = record.header;
-  header.resize(earlier + kHeaderSize, '\0');
-  bytes.replace(kHeaderAt, kHeaderSize, header.substr(earlier));
-  Put(bytes, kAreaSizeAt, record.area.size(), 4);
-  Put(bytes, kControlTailSizeAt, record.controlTail.size(), 4);
-  Put(bytes, kTextTailSizeAt, record.textTail.size(), 4);
-  bytes += record.area;
-  bytes += record.controlTail;
-  bytes += record.textTail;
-  bytes += header.substr(0, earlier);
-  Put(bytes, kSizeAt, bytes.size() + kCheckSize, 4);
-  std::string check(kCheckSize, '\0');
-  Put(check, 0, Check(bytes, bytes.size()), 8);
-  return bytes + check;
+  const std::size_t size = kTextsAt + record.area.size() + record.controlTail.size() +
+                           record.textTail.size() + earlier + kCheckSize;
+  bytes.assign(size, '\0');
+  char* out = bytes.data();
+  std::memcpy(out, kMagic, sizeof kMagic);
+  Put(out, kSizeAt, size, 4);
+  Put(out, kNumberAt, static_cast<std::uint64_t>(record.number), 2);
+  out[kFlagsAt] = record.textFileExisted ? 1 : 0;
+  Put(out, kCountAt, static_cast<std::uint64_t>(count), 1);
+  Put(out, kControlLengthAt, static_cast<std::uint64_t>(record.controlLength), 8);
+  Put(out, kRecordOffsetAt, static_cast<std::uint64_t>(record.recordOffset), 8);
+  Put(out, kTextLengthAt, static_cast<std::uint64_t>(record.textLength), 8);
+  Put(out, kTextStartAt, static_cast<std::uint64_t>(record.textStart), 8);
+  // The header records as count of them: cut there, or padded with zeros.
+  CopyPart(out + kHeaderAt, record.header, earlier, kHeaderSize);
+  Put(out, kAreaSizeAt, record.area.size(), 4);
+  Put(out, kControlTailSizeAt, record.controlTail.size(), 4);
+  Put(out, kTextTailSizeAt, record.textTail.size(), 4);
+  std::size_t at = kTextsAt;
+  for (const std::string* text : {&record.area, &record.controlTail, &record.textTail}) {
+    text->copy(out + at, text->size());
+    at += text->size();
+  }
+  CopyPart(out + at, record.header, 0, earlier);
+  Put(out, size - kCheckSize, Check(out, size - kCheckSize), 8);
 }
 
 std::optional<UndoRecord> DecodeUndoRecord(const std::string& bytes) {

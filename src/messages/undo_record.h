@@ -41,6 +41,8 @@ inline constexpr std::size_t kUndoCheckSize = 8;
 // The bytes of a record: a fixed part at fixed offsets (numbers least
 // significant byte first), the three texts, and a check value over all of it.
 std::string EncodeUndoRecord(const UndoRecord& record);
+// The same, put in bytes (its room kept for the next record).
+void EncodeUndoRecord(const UndoRecord& record, std::string& bytes);
 // The record, or nothing when the bytes do not begin with a whole, valid
 // record (an empty file, a record cleared by spoiling its check value, or one
 // cut short while it was written: its post had not begun to write). Bytes

@@ -55,26 +55,23 @@ MessageToPost Listing(const RunSettings& settings, const std::vector<std::string
 
 // Posts the messages, as many at once as go (one at a time where the screen
 // pauses after each), and shows each one's status line.
-void PostAndShow(OpenAreas& areas, const std::vector<MessageToPost>& messages,
-                 std::vector<int>& done) {
+void PostAndShow(OpenAreas& areas, const MessagesTo& messages, std::vector<int>& done) {
   const bool alone = platform::PausesWait();
-  for (std::size_t at = 0; at < messages.size();) {
-    const std::vector<Posted> posted =
-        PostMessages(areas, std::span<const MessageToPost>(messages).subspan(at), alone);
-    at += posted.size();
-    std::vector<PostStatus> statuses;
-    for (const Posted& each : posted) {
-      statuses.push_back(PostStatus{each.number, each.recipient});
-      done.push_back(each.number);
-    }
-    ShowPostStatuses(statuses);
+  std::vector<int> numbers;
+  for (std::size_t at = 0; at < messages.recipients.size();) {
+    const std::span<const std::string> rest = messages.recipients.subspan(at);
+    PostMessages(areas, MessagesTo{messages.common, rest}, alone, numbers);
+    at += numbers.size();
+    done.insert(done.end(), numbers.begin(), numbers.end());
+    ShowPostStatuses(numbers, rest.first(numbers.size()), false);
     platform::CheckSignal();
   }
 }
 
-void ShowBefore(const std::vector<PostStatus>& statuses, std::vector<int>& done) {
-  ShowPostStatuses(statuses);
-  for (const PostStatus& status : statuses) done.push_back(status.number);
+void ShowBefore(std::span<const int> numbers, std::span<const std::string> recipients,
+                std::vector<int>& done) {
+  ShowPostStatuses(numbers, recipients, true);
+  done.insert(done.end(), numbers.begin(), numbers.end());
   platform::CheckSignal();
 }
 
@@ -86,20 +83,16 @@ void PostGreetings(const RunSettings& settings, OpenAreas& areas,
   const MessageToPost greeting =
       Greeting(settings, GreetingBody(settings.today.todayLong, settings.boardName,
                                       settings.versionText, settings.today.date.year));
+  const std::span<const std::string> all(names);
+  const std::span<const int> before(plan.greetingBefore);
   for (std::size_t at = 0; at < names.size();) {
+    const bool postedBefore = before[at] != 0;
     std::size_t end = at;
-    if (plan.greetingBefore[at] != 0) {
-      std::vector<PostStatus> before;
-      for (; end < names.size() && plan.greetingBefore[end] != 0; ++end)
-        before.push_back(PostStatus{plan.greetingBefore[end], names[end], true});
-      ShowBefore(before, done.greetingsBefore);
+    while (end < names.size() && (before[end] != 0) == postedBefore) ++end;
+    if (postedBefore) {
+      ShowBefore(before.subspan(at, end - at), all.subspan(at, end - at), done.greetingsBefore);
     } else {
-      std::vector<MessageToPost> messages;
-      for (; end < names.size() && plan.greetingBefore[end] == 0; ++end) {
-        messages.push_back(greeting);
-        messages.back().recipient = names[end];
-      }
-      PostAndShow(areas, messages, done.greetings);
+      PostAndShow(areas, MessagesTo{&greeting, all.subspan(at, end - at)}, done.greetings);
     }
     at = end;
   }
@@ -161,10 +154,11 @@ void MakeNight(const RunSettings& settings, OpenAreas& areas, const Options& opt
   platform::CheckSignal();
   if (plan.listingDue) {
     if (plan.listingBefore != 0) {
-      ShowBefore({PostStatus{plan.listingBefore, Trim(settings.sysopName), true}},
-                 done.listingsBefore);
+      const std::string sysop = Trim(settings.sysopName);
+      ShowBefore({&plan.listingBefore, 1}, {&sysop, 1}, done.listingsBefore);
     } else {
-      PostAndShow(areas, {Listing(settings, output.tableLines)}, done.listings);
+      const MessageToPost listing = Listing(settings, output.tableLines);
+      PostAndShow(areas, MessagesTo{&listing, {&listing.recipient, 1}}, done.listings);
     }
   }
 }

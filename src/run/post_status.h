@@ -3,7 +3,9 @@
 // centred on column 40 of row 16, with a pause to read it.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace candela {
@@ -18,6 +20,8 @@ struct PostStatus {
 // "Writing Msg #" + the number + " To " + the recipient (or "Posted before:
 // Msg #" ...).
 std::string PostStatusText(const PostStatus& status);
+// The same, put in text (its room kept for the next one).
+void PostStatusText(int number, std::string_view recipient, bool before, std::string& text);
 
 // The status line alone, with no pause.
 void PrintPostStatus(const PostStatus& status);
@@ -31,5 +35,9 @@ void ShowStatusLine(const std::string& text);
 // to the log in one write, and on the screen a line that the next one
 // covers is not drawn.
 void ShowPostStatuses(const std::vector<PostStatus>& statuses);
+// The same for messages of these numbers to these recipients, one each,
+// all found before or all posted now.
+void ShowPostStatuses(std::span<const int> numbers, std::span<const std::string> recipients,
+                      bool before);
 
 }  // namespace candela
