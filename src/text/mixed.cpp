@@ -20,7 +20,7 @@ bool IsSeparator(char c) {
 }
 
 // Whether the pattern matches the text from index at on, one character per item.
-bool MatchesAt(const std::string& text, std::size_t at, const std::string& pattern) {
+bool MatchesAt(std::string_view text, std::size_t at, std::string_view pattern) {
   std::size_t t = at;
   for (std::size_t p = 0; p < pattern.size(); ++p, ++t) {
     if (t >= text.size()) return false;
@@ -65,6 +65,10 @@ std::string ProperCase(const std::string& text) {
 }
 
 int FindPattern(int start, const std::string& text, const std::string& pattern) {
+  return FindPatternIn(start, text, pattern);
+}
+
+int FindPatternIn(int start, std::string_view text, std::string_view pattern) {
   if (text.empty() || pattern.empty()) return 0;
   // A start below 1 searches from the first character.
   std::size_t first = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;
