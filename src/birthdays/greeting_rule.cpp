@@ -6,12 +6,33 @@
 
 namespace candela {
 
-std::string ActivityText(const std::string& date) {
-  auto piece = [&date](std::size_t from, std::size_t n) {
-    return from > date.size() ? std::string() : date.substr(from, n);
+namespace {
+
+// What ActivityText makes at most: two, two and four characters and two slashes.
+constexpr std::size_t kActivityTextRoom = 10;
+
+// ActivityText, written into room (kActivityTextRoom bytes) rather than made
+// as a string.
+std::string_view ActivityTextIn(std::string_view date, char* room) {
+  std::size_t n = 0;
+  auto piece = [&](std::size_t from, std::size_t count) {
+    if (from > date.size()) return;
+    for (char c : date.substr(from, count)) room[n++] = c;
   };
   const std::size_t size = date.size();
-  return piece(size < 2 ? 0 : size - 2, 2) + "/" + piece(4, 2) + "/" + piece(0, 4);
+  piece(size < 2 ? 0 : size - 2, 2);
+  room[n++] = '/';
+  piece(4, 2);
+  room[n++] = '/';
+  piece(0, 4);
+  return std::string_view(room, n);
+}
+
+}  // namespace
+
+std::string ActivityText(const std::string& date) {
+  char room[kActivityTextRoom];
+  return std::string(ActivityTextIn(date, room));
 }
 
 bool LevelMatches(const std::string& filter, const std::string& accessLevel) {
@@ -21,6 +42,19 @@ bool LevelMatches(const std::string& filter, const std::string& accessLevel) {
 bool GreetedOn(const UserRecord& record, const std::string& filter, const std::string& dayText) {
   return LevelMatches(filter, record.accessLevel) &&
          DaysBetween(ActivityText(record.activityDate), dayText) <= kActivityDaysAllowed;
+}
+
+GreetingDay GreetingDayOf(const std::string& filter, const std::string& dayText) {
+  return GreetingDay{filter, filter == "ALL", DayNumberOf(dayText)};
+}
+
+bool GreetedOn(const UserRecord& record, const GreetingDay& day) {
+  if (!day.everyLevel && FindPatternIn(1, day.filter, TrimmedView(record.accessLevel)) == 0) {
+    return false;
+  }
+  char room[kActivityTextRoom];
+  const std::int32_t active = DayNumberOf(ActivityTextIn(record.activityDate, room));
+  return DaysBetween(active, day.dayNumber) <= kActivityDaysAllowed;
 }
 
 }  // namespace candela
