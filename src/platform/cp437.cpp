@@ -66,6 +66,16 @@ std::string ControlsAsQuestionMarks(std::string text) {
   return QuestionMarksFor(std::move(text), [](unsigned char c) { return c < 0x20; });
 }
 
+const std::string& ControlsAsQuestionMarks(const std::string& text, std::string& room) {
+  // Told without a branch per byte, so the test too goes many bytes at a time.
+  bool controls = false;
+  for (char c : text) controls |= static_cast<unsigned char>(c) < 0x20;
+  if (!controls) return text;
+  room.assign(text);
+  for (char& c : room) c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+  return room;
+}
+
 std::string TerminalSafe(std::string text, bool keepLineFeeds) {
   return QuestionMarksFor(std::move(text), [keepLineFeeds](unsigned char c) {
     return (c < 0x20 && !(keepLineFeeds && c == '\n')) || c == 0x7F;
