@@ -99,6 +99,15 @@ inline bool BirthDateSurelyDoesNotEndIn(const char* bytes, std::string_view four
   auto hasZeroByte = [](std::uint32_t v) { return ((v - 0x01010101u) & ~v & 0x80808080u) != 0; };
   return !hasZeroByte(have) && !hasZeroByte(have ^ 0x20202020u);
 }
+// A quicker no for most records, from two bytes: the field ends in a NUL, and
+// the byte before it is neither a NUL nor lastOfFour. That byte is then the
+// field text's last character, or a leading blank of a text that is empty:
+// one the last four (trimmed) cannot end in, since they lose a trailing blank.
+// False means the tests above must decide.
+inline bool BirthDateSurelyDoesNotEndWith(const char* bytes, char lastOfFour) {
+  const char* end = bytes + kBirthDateOffset + kBirthDateWidth;
+  return end[-1] == '\0' && end[-2] != '\0' && end[-2] != lastOfFour;
+}
 // From record n on, the records of the block in hand whose birth dates surely
 // do not end in four, passed over in one go: the first record that is not one
 // of them, or the first beyond the block, and never beyond last + 1.
@@ -107,7 +116,11 @@ inline std::int64_t PassOverSurelyNot(const UserFile& users, std::int64_t n, std
   if (n < 1 || n < users.first || n >= users.first + users.held) return n;
   const std::int64_t end = std::min(last + 1, users.first + users.held);
   const char* bytes = users.block->bytes + (n - users.first) * kUserRecordSize;
-  while (n < end && BirthDateSurelyDoesNotEndIn(bytes, four)) {
+  // Against four characters the last one tells nine records in ten.
+  const bool four4 = four.size() == 4;
+  const char lastOfFour = four4 ? four[3] : '\0';
+  while (n < end && ((four4 && BirthDateSurelyDoesNotEndWith(bytes, lastOfFour)) ||
+                     BirthDateSurelyDoesNotEndIn(bytes, four))) {
     ++n;
     bytes += kUserRecordSize;
   }
