@@ -160,6 +160,31 @@ TEST(Scan, CityTexts) {
   EXPECT_EQ(oslo.substr(67, 2), "26");  // column 68
 }
 
+// The digits, commas and periods taken out of a city can leave blanks at
+// either end: the table shows the city trimmed, padded for its length before.
+TEST(Scan, CityTextsWithBlanksLeftByWhatIsTakenOut) {
+  const struct {
+    std::string city, shown;
+    std::size_t counted;
+  } cases[] = {
+      {"2000 Perth", "Perth", 6},
+      {"Perth 6000", "Perth", 6},
+      {"1 Perth, 6", "Perth", 7},
+      {"a1b.c", "abc", 3},
+      {std::string("Pe\0rth\0", 7), "Perth", 5},
+      {" 1. ", "Not Available", 13},
+      {"", "Not Available", 13},
+  };
+  const candela::ScanDay day = candela::ScanDayOf(candela::TodayOf({1996, 3, 15}), "ALL");
+  for (const auto& c : cases) {
+    const candela::UserRecord record{"JANE", "JANE", "19960305", c.city, "20", "19700315"};
+    EXPECT_EQ(candela::ExamineRecord(record, day).tableLine + "\r\n",
+              "  JANE" + std::string(29, ' ') + c.shown + std::string(34 - c.counted, ' ') +
+                  "26  20  Y\r\n")
+        << testing::PrintToString(c.city);
+  }
+}
+
 // The scan works out the day's filter and day number once; on any activity
 // date, level, filter and day the rule decides as it does from the texts.
 TEST(Scan, TheDayWorkedOutGreetsAsTheDaysTexts) {
