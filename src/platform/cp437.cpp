@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -67,10 +69,10 @@ std::string ControlsAsQuestionMarks(std::string text) {
 }
 
 const std::string& ControlsAsQuestionMarks(const std::string& text, std::string& room) {
-  // Told without a branch per byte, so the test too goes many bytes at a time.
-  bool controls = false;
-  for (char c : text) controls |= static_cast<unsigned char>(c) < 0x20;
-  if (!controls) return text;
+  // The least byte, a reduction the compiler does many bytes at a time.
+  unsigned char least = 0xFF;
+  for (char c : text) least = std::min(least, static_cast<unsigned char>(c));
+  if (least >= 0x20) return text;
   room.assign(text);
   for (char& c : room) c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
   return room;
