@@ -105,8 +105,12 @@ inline bool BirthDateSurelyDoesNotEndIn(const char* bytes, std::string_view four
 // one the last four (trimmed) cannot end in, since they lose a trailing blank.
 // False means the tests above must decide.
 inline bool BirthDateSurelyDoesNotEndWith(const char* bytes, char lastOfFour) {
-  const char* end = bytes + kBirthDateOffset + kBirthDateWidth;
-  return end[-1] == '\0' && end[-2] != '\0' && end[-2] != lastOfFour;
+  const unsigned char* end =
+      reinterpret_cast<const unsigned char*>(bytes) + kBirthDateOffset + kBirthDateWidth;
+  // The last two bytes as one number: from 1 to FFh just when the last is a
+  // NUL and the one before is not.
+  const unsigned lastTwo = end[-2] | unsigned{end[-1]} << 8;
+  return lastTwo - 1u < 0xFFu && end[-2] != static_cast<unsigned char>(lastOfFour);
 }
 // From record n on, the records of the block in hand whose birth dates surely
 // do not end in four, passed over in one go: the first record that is not one
@@ -114,17 +118,19 @@ inline bool BirthDateSurelyDoesNotEndWith(const char* bytes, char lastOfFour) {
 inline std::int64_t PassOverSurelyNot(const UserFile& users, std::int64_t n, std::int64_t last,
                                       std::string_view four) {
   if (n < 1 || n < users.first || n >= users.first + users.held) return n;
+  // Against any other text the tests above never say no.
+  if (four.size() != 4) return n;
   const std::int64_t end = std::min(last + 1, users.first + users.held);
-  const char* bytes = users.block->bytes + (n - users.first) * kUserRecordSize;
-  // Against four characters the last one tells nine records in ten.
-  const bool four4 = four.size() == 4;
-  const char lastOfFour = four4 ? four[3] : '\0';
-  while (n < end && ((four4 && BirthDateSurelyDoesNotEndWith(bytes, lastOfFour)) ||
-                     BirthDateSurelyDoesNotEndIn(bytes, four))) {
-    ++n;
+  const char* const from = users.block->bytes + (n - users.first) * kUserRecordSize;
+  const char* const stop = from + (end - n) * kUserRecordSize;
+  const char* bytes = from;
+  // The last character alone tells nine records in ten.
+  const char lastOfFour = four[3];
+  while (bytes < stop && (BirthDateSurelyDoesNotEndWith(bytes, lastOfFour) ||
+                          BirthDateSurelyDoesNotEndIn(bytes, four))) {
     bytes += kUserRecordSize;
   }
-  return n;
+  return n + (bytes - from) / kUserRecordSize;
 }
 // A record's name field as it is: kept by the scan for its progress line,
 // which shows the record before the one being read, and decoded only when
