@@ -3,6 +3,7 @@
 #include "birthdays/scan.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -50,9 +51,16 @@ bool BirthdayToday(const std::string& birthDate, std::string_view monthDay) {
   return BirthdayToday(last, monthDay);
 }
 
-// What the city's text leaves out: digits, commas, periods (and NULs).
+// What the city's text leaves out: digits, commas, periods (and NULs), by
+// byte, one look each.
+constexpr std::array<bool, 256> kTakenOutOfCity = [] {
+  std::array<bool, 256> taken{};
+  for (unsigned char c : std::string_view("0123456789,.\0", 13)) taken[c] = true;
+  return taken;
+}();
+
 bool TakenOutOfCity(char c) {
-  return (c >= '0' && c <= '9') || c == ',' || c == '.' || c == '\0';
+  return kTakenOutOfCity[static_cast<unsigned char>(c)];
 }
 
 // The decoded city, which the field rule has already trimmed, less its
