@@ -190,7 +190,9 @@ TEST(Scan, CityTextsWithBlanksLeftByWhatIsTakenOut) {
 TEST(Scan, TheDayWorkedOutGreetsAsTheDaysTexts) {
   const std::string activities[] = {"19960305", "19950922", "19950921",  "",         "1",
                                     "12",       "1996031",  "199603155", " 1996031", "1996 3 5",
-                                    "abcdefgh", "-1996031", "00000000",  "99999999", "1996.3.5"};
+                                    "abcdefgh", "-1996031", "00000000",  "99999999", "1996.3.5",
+                                    "19960229", "19950229", "19960100",  "19961332", "20991231",
+                                    "0000031/", "1996031:", "+1996031"};
   const std::string levels[] = {"20", "", " 3 ", "40", "l", "2?"};
   const std::string filters[] = {"ALL", "all", "10 20 30", "", "#0", "?"};
   const std::string days[] = {"22-03-1996", "15-03-1996", "", "1-3-96", "31-12-2099", "xx-yy-zzzz"};

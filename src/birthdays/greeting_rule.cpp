@@ -3,6 +3,7 @@
 #include "text/daytime.h"
 #include "text/mixed.h"
 #include "text/trim.h"
+#include "toolkit/toolkit.h"
 
 namespace candela {
 
@@ -26,6 +27,25 @@ std::string_view ActivityTextIn(std::string_view date, char* room) {
   room[n++] = '/';
   piece(0, 4);
   return std::string_view(room, n);
+}
+
+// DayNumberOf(ActivityText(date)). The usual eight digits, YYYYMMDD, make
+// DD/MM/YYYY, whose three parts read as these digits' values: worked out
+// from them straight.
+std::int32_t ActivityDayNumber(std::string_view date) {
+  if (date.size() == 8) {
+    int value[3] = {0, 0, 0};  // year, month, day
+    bool digits = true;
+    for (std::size_t i = 0; i < 8; ++i) {
+      const unsigned digit = static_cast<unsigned char>(date[i]) - unsigned{'0'};
+      digits &= digit <= 9;
+      int& part = value[i < 4 ? 0 : i < 6 ? 1 : 2];
+      part = part * 10 + static_cast<int>(digit);
+    }
+    if (digits) return toolkit::JulianDay(value[2], value[1], value[0]);
+  }
+  char room[kActivityTextRoom];
+  return DayNumberOf(ActivityTextIn(date, room));
 }
 
 }  // namespace
@@ -52,9 +72,7 @@ bool GreetedOn(const UserRecord& record, const GreetingDay& day) {
   if (!day.everyLevel && FindPatternIn(1, day.filter, TrimmedView(record.accessLevel)) == 0) {
     return false;
   }
-  char room[kActivityTextRoom];
-  const std::int32_t active = DayNumberOf(ActivityTextIn(record.activityDate, room));
-  return DaysBetween(active, day.dayNumber) <= kActivityDaysAllowed;
+  return DaysBetween(ActivityDayNumber(record.activityDate), day.dayNumber) <= kActivityDaysAllowed;
 }
 
 }  // namespace candela
