@@ -1,5 +1,6 @@
 #include "text/number.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace candela {
@@ -19,8 +20,10 @@ double ReadNumberIn(std::string_view text) {
   // same and far cheaper. Digits beyond go on in double precision, rounded at
   // each step as before.
   std::uint64_t whole = 0;
-  while (i < text.size() && i - firstDigit < 15 && text[i] >= '0' && text[i] <= '9') {
-    whole = whole * 10 + static_cast<std::uint64_t>(text[i++] - '0');
+  for (const std::size_t wholeEnd = std::min(text.size(), i + 15); i < wholeEnd; ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+    if (digit > 9) break;
+    whole = whole * 10 + digit;
   }
   double value = static_cast<double>(whole);
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
