@@ -72,7 +72,12 @@ int FindPatternIn(int start, std::string_view text, std::string_view pattern) {
   if (text.empty() || pattern.empty()) return 0;
   // A start below 1 searches from the first character.
   std::size_t first = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;
+  // A pattern that begins with a plain character can only match where that
+  // character stands: the other places are passed over without a try.
+  const char lead = pattern[0];
+  const bool plain = lead != '\\' && lead != '?' && lead != '#' && lead != '!';
   for (std::size_t i = first; i < text.size(); ++i) {
+    if (plain && text[i] != lead) continue;
     if (MatchesAt(text, i, pattern)) return static_cast<int>(i + 1);
   }
   return 0;
