@@ -110,24 +110,23 @@ std::string TableLine(const UserRecord& record, std::string_view age, char mark)
 }
 
 // The age text of a birth date on a day whose YYYYMMDD is already read in
-// single precision.
-std::string AgeTextOn(float today, std::string_view birthDate) {
+// single precision, written into room.
+std::string_view AgeTextIn(float today, std::string_view birthDate, char (&room)[32]) {
   // Both numbers are rounded to single precision, then subtracted there.
   float birth = static_cast<float>(ReadNumberIn(birthDate));
   float difference = today - birth;
-  char text[32];
   std::size_t size = 0;
   if (difference == std::trunc(difference) && std::fabs(difference) < 1e7f) {
     // A whole number of at most seven digits is written as its digits alone
     // (never "1.99...").
     size = static_cast<std::size_t>(
-        std::to_chars(text, text + sizeof text, static_cast<long>(difference)).ptr - text);
+        std::to_chars(room, room + sizeof room, static_cast<long>(difference)).ptr - room);
   } else {
-    int written = std::snprintf(text, sizeof text, "%.7G", static_cast<double>(difference));
-    size = std::min(static_cast<std::size_t>(written < 0 ? 0 : written), sizeof text - 1);
-    if (std::string_view(text, size).starts_with("1.99")) return "N/A";
+    int written = std::snprintf(room, sizeof room, "%.7G", static_cast<double>(difference));
+    size = std::min(static_cast<std::size_t>(written < 0 ? 0 : written), sizeof room - 1);
+    if (std::string_view(room, size).starts_with("1.99")) return "N/A";
   }
-  return std::string(TrimmedView(std::string_view(text, std::min<std::size_t>(size, 2))));
+  return TrimmedView(std::string_view(room, std::min<std::size_t>(size, 2)));
 }
 
 // The scan's progress line: the number and raw name of the record before
@@ -225,7 +224,8 @@ struct ScratchFiles {
 }  // namespace
 
 std::string AgeText(const std::string& todayNumber, const std::string& birthDate) {
-  return AgeTextOn(static_cast<float>(ReadNumber(todayNumber)), birthDate);
+  char room[32];
+  return std::string(AgeTextIn(static_cast<float>(ReadNumber(todayNumber)), birthDate, room));
 }
 
 ScanDay ScanDayOf(const Today& today, const std::string& filter, const LeftOut* leftOut) {
@@ -252,7 +252,8 @@ RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today,
   // Only a birthday user's values are ever seen, so nobody else's are worked out.
   outcome.birthday = BirthdayToday(record.birthDate, TrimmedView(today.monthDay));
   if (!outcome.birthday) return outcome;
-  const std::string age = AgeTextOn(values.todayNumber, record.birthDate);
+  char room[32];
+  const std::string_view age = AgeTextIn(values.todayNumber, record.birthDate, room);
   outcome.greeted = GreetedOn(record, values.greeting);
   if (outcome.greeted && today.leftOut != nullptr && IsLeftOut(*today.leftOut, record.name)) {
     outcome.greeted = false;
