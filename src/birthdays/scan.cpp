@@ -306,7 +306,7 @@ void ScanBirthdays(const ScanPlaces& places, const Today& today, const std::stri
       char last[4];
       if (!BirthdayToday(LastOfBirthDate(bytes, last), monthDay)) continue;
     }
-    DecodeUserRecord(bytes, record);
+    DecodeUserFields(bytes, record);
     RecordOutcome outcome = ExamineRecord(record, day, values);
     scratch.AddTableLine(std::move(outcome.tableLine));
     if (outcome.greeted) scratch.AddReportLine(std::move(outcome.name));

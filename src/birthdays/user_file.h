@@ -71,6 +71,9 @@ std::string RawFieldText(const char* field, int width);
 
 // Decodes a 512-byte record.
 void DecodeUserRecord(const char* bytes, UserRecord& record);
+// The same but for rawName, which keeps what it held: the fields that a
+// birthday record is examined by.
+void DecodeUserFields(const char* bytes, UserRecord& record);
 // The 512 bytes of a record holding the five fields, each cut to its width
 // and NUL-padded at its place, NUL in every other byte: the host's layout,
 // for the boards that tests, tools and benchmarks make.
