@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "birthdays/greeting_rule.h"
 #include "birthdays/scan.h"
 #include "board_fixture.h"
 #include "platform/controls.h"
@@ -157,6 +158,56 @@ TEST(Scan, CityTexts) {
                 std::string(26, ' ') + "Perth" + std::string(29, ' ') + "26  20  Y\r\n");
   const std::string oslo = run.Table().substr(run.Table().find("  OLA"));
   EXPECT_EQ(oslo.substr(67, 2), "26");  // column 68
+}
+
+// The digits, commas and periods taken out of a city can leave blanks at
+// either end: the table shows the city trimmed, padded for its length before.
+TEST(Scan, CityTextsWithBlanksLeftByWhatIsTakenOut) {
+  const struct {
+    std::string city, shown;
+    std::size_t counted;
+  } cases[] = {
+      {"2000 Perth", "Perth", 6},
+      {"Perth 6000", "Perth", 6},
+      {"1 Perth, 6", "Perth", 7},
+      {"a1b.c", "abc", 3},
+      {std::string("Pe\0rth\0", 7), "Perth", 5},
+      {" 1. ", "Not Available", 13},
+      {"", "Not Available", 13},
+  };
+  const candela::ScanDay day = candela::ScanDayOf(candela::TodayOf({1996, 3, 15}), "ALL");
+  for (const auto& c : cases) {
+    const candela::UserRecord record{"JANE", "JANE", "19960305", c.city, "20", "19700315"};
+    EXPECT_EQ(candela::ExamineRecord(record, day).tableLine + "\r\n",
+              "  JANE" + std::string(29, ' ') + c.shown + std::string(34 - c.counted, ' ') +
+                  "26  20  Y\r\n")
+        << testing::PrintToString(c.city);
+  }
+}
+
+// The scan works out the day's filter and day number once; on any activity
+// date, level, filter and day the rule decides as it does from the texts.
+TEST(Scan, TheDayWorkedOutGreetsAsTheDaysTexts) {
+  const std::string activities[] = {"19960305", "19950922", "19950921",  "",         "1",
+                                    "12",       "1996031",  "199603155", " 1996031", "1996 3 5",
+                                    "abcdefgh", "-1996031", "00000000",  "99999999", "1996.3.5",
+                                    "19960229", "19950229", "19960100",  "19961332", "20991231",
+                                    "0000031/", "1996031:", "+1996031"};
+  const std::string levels[] = {"20", "", " 3 ", "40", "l", "2?"};
+  const std::string filters[] = {"ALL", "all", "10 20 30", "", "#0", "?"};
+  const std::string days[] = {"22-03-1996", "15-03-1996", "", "1-3-96", "31-12-2099", "xx-yy-zzzz"};
+  for (const std::string& dayText : days) {
+    for (const std::string& filter : filters) {
+      const candela::GreetingDay day = candela::GreetingDayOf(filter, dayText);
+      for (const std::string& level : levels) {
+        for (const std::string& activity : activities) {
+          const candela::UserRecord record{"JANE", "JANE", activity, "Perth", level, "19700322"};
+          EXPECT_EQ(candela::GreetedOn(record, day), candela::GreetedOn(record, filter, dayText))
+              << activity << "|" << level << "|" << filter << "|" << dayText;
+        }
+      }
+    }
+  }
 }
 
 TEST(Scan, ProgressLineShowsThePreviousRecord) {

@@ -206,6 +206,39 @@ TEST(UserFile, AQuickNoToTheBirthdayIsOnlyEverRight) {
       RecordBytes{}.Put(368, 9, "19700316" + kNul).bytes.data(), "315"));
 }
 
+// The scan's quicker no, from the last two bytes, is only ever right too: the
+// full test compares the last four characters, trimmed.
+TEST(UserFile, AQuickNoFromTheLastCharacterIsOnlyEverRight) {
+  const struct {
+    std::string field;
+    bool surelyNot;  // against "0315"
+  } cases[] = {
+      {"19700316" + kNul, true},
+      {"19700315" + kNul, false},          // the birthday itself
+      {"19700325" + kNul, false},          // the same last character: the tests above decide
+      {"1970031 " + kNul, true},           // a trailing blank is trimmed off
+      {std::string(8, ' ') + kNul, true},  // an empty text
+      {"19700 16" + kNul, true},
+      {"1970031" + kNul + kNul, false},  // the last character comes earlier
+      {"1970031" + kNul + "6", false},   // no NUL at the end
+      {"  0315" + Nuls(3), false},
+      {Nuls(9), false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.field.size(), 9u);
+    std::string bytes = RecordBytes{}.Put(368, 9, c.field).bytes;
+    char last[4];
+    std::string_view end = LastOfBirthDate(bytes.data(), last);
+    while (!end.empty() && end.back() == ' ') end.remove_suffix(1);
+    while (!end.empty() && end.front() == ' ') end.remove_prefix(1);
+    EXPECT_EQ(BirthDateSurelyDoesNotEndWith(bytes.data(), '5'), c.surelyNot)
+        << testing::PrintToString(c.field);
+    if (c.surelyNot) {
+      EXPECT_NE(end, "0315") << testing::PrintToString(c.field);
+    }
+  }
+}
+
 struct SizeCase {
   std::size_t bytes;
   std::int64_t records;

@@ -3,6 +3,7 @@
 // beside it, leaves users out (birthdays/left_out.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "birthdays/user_file.h"
@@ -22,5 +23,17 @@ bool LevelMatches(const std::string& filter, const std::string& accessLevel);
 
 // Whether the user is greeted on the day given as DD-MM-YYYY.
 bool GreetedOn(const UserRecord& record, const std::string& filter, const std::string& dayText);
+
+// A day's filter and day number, worked out once for the many records a scan
+// asks about.
+struct GreetingDay {
+  std::string filter;
+  bool everyLevel = false;     // the filter is "ALL"
+  std::int32_t dayNumber = 0;  // of the day given as DD-MM-YYYY
+};
+
+GreetingDay GreetingDayOf(const std::string& filter, const std::string& dayText);
+// The same rule as above, on the values worked out.
+bool GreetedOn(const UserRecord& record, const GreetingDay& day);
 
 }  // namespace candela

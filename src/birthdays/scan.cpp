@@ -2,6 +2,9 @@
 // birthday table and a greeting for every greeted user.
 #include "birthdays/scan.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,10 +31,6 @@ namespace candela {
 
 namespace {
 
-std::string Left(const std::string& text, std::size_t n) {
-  return text.substr(0, n);
-}
-
 // The birthday test: the last four characters of the birth date, trimmed,
 // against today's month and day, trimmed. Asked of every record, so it makes
 // no string.
@@ -52,34 +51,82 @@ bool BirthdayToday(const std::string& birthDate, std::string_view monthDay) {
   return BirthdayToday(last, monthDay);
 }
 
-// The decoded city, which the field rule has already trimmed, less its
-// digits, commas and periods. Blanks typed before the field's NUL padding stay
-// and count for the table's padding, as they do for the name.
-std::string CityText(const std::string& city) {
-  static const std::string kTakenOut = std::string("1234567890,.") + '\0';
-  std::string text = city;
-  toolkit::StripChars(text, kTakenOut);
-  return Trim(text).empty() ? "Not Available" : text;
+// What the city's text leaves out: digits, commas, periods (and NULs), by
+// byte, one look each.
+constexpr std::array<bool, 256> kTakenOutOfCity = [] {
+  std::array<bool, 256> taken{};
+  for (unsigned char c : std::string_view("0123456789,.\0", 13)) taken[c] = true;
+  return taken;
+}();
+
+bool TakenOutOfCity(char c) {
+  return kTakenOutOfCity[static_cast<unsigned char>(c)];
 }
 
-std::string TableLine(const std::string& name, const std::string& city, const std::string& age,
-                      const std::string& level, const std::string& mark) {
+// The decoded city, which the field rule has already trimmed, less its
+// digits, commas and periods, added to line trimmed; its length untrimmed,
+// which the table's padding counts. Blanks typed before the field's NUL
+// padding stay and count, as they do for the name. Written straight into the
+// line, so it makes no string of its own.
+std::size_t AppendCityText(std::string& line, const std::string& city) {
+  const std::size_t from = line.size();
+  line.resize(from + city.size());
+  char* out = line.data() + from;
+  std::size_t n = 0;
+  for (char c : city) {
+    out[n] = c;
+    n += !TakenOutOfCity(c);
+  }
+  std::string_view text(out, n);
+  const std::string_view trimmed = TrimmedView(text);
+  if (trimmed.empty()) {
+    line.resize(from);
+    line += "Not Available";
+    return line.size() - from;
+  }
+  const std::size_t leading = static_cast<std::size_t>(trimmed.data() - out);
+  line.resize(from + leading + trimmed.size());
+  if (leading > 0) line.erase(from, leading);
+  return n;
+}
+
+std::string TableLine(const UserRecord& record, std::string_view age, char mark) {
   std::string line;
   line.reserve(96);
   auto blanks = [&line](int n) {
     if (n > 0) line.append(static_cast<std::size_t>(n), ' ');
   };
   line += "  ";
-  line += TrimmedView(name);
-  blanks(33 - static_cast<int>(name.size()));
-  line += TrimmedView(city);
-  blanks(34 - static_cast<int>(city.size()));
+  line += TrimmedView(record.name);
+  blanks(33 - static_cast<int>(record.name.size()));
+  const std::size_t city = AppendCityText(line, record.city);
+  blanks(34 - static_cast<int>(city));
   line += TrimmedView(age);
   line += "  ";
-  line += TrimmedView(level);
+  line += TrimmedView(record.accessLevel);
   line += "  ";
   line += mark;
   return line;
+}
+
+// The age text of a birth date on a day whose YYYYMMDD is already read in
+// single precision, written into room.
+std::string_view AgeTextIn(float today, std::string_view birthDate, char (&room)[32]) {
+  // Both numbers are rounded to single precision, then subtracted there.
+  float birth = static_cast<float>(ReadNumberIn(birthDate));
+  float difference = today - birth;
+  std::size_t size = 0;
+  if (difference == std::trunc(difference) && std::fabs(difference) < 1e7f) {
+    // A whole number of at most seven digits is written as its digits alone
+    // (never "1.99...").
+    size = static_cast<std::size_t>(
+        std::to_chars(room, room + sizeof room, static_cast<long>(difference)).ptr - room);
+  } else {
+    int written = std::snprintf(room, sizeof room, "%.7G", static_cast<double>(difference));
+    size = std::min(static_cast<std::size_t>(written < 0 ? 0 : written), sizeof room - 1);
+    if (std::string_view(room, size).starts_with("1.99")) return "N/A";
+  }
+  return TrimmedView(std::string_view(room, std::min<std::size_t>(size, 2)));
 }
 
 // The scan's progress line: the number and raw name of the record before
@@ -144,8 +191,8 @@ struct ScratchFiles {
   ScratchFiles(const ScratchFiles&) = delete;
   ScratchFiles& operator=(const ScratchFiles&) = delete;
 
-  void AddTableLine(const std::string& line) { Add(table, output.tableLines, line); }
-  void AddReportLine(const std::string& line) { Add(report, output.reportLines, line); }
+  void AddTableLine(std::string line) { Add(table, output.tableLines, std::move(line)); }
+  void AddReportLine(std::string line) { Add(report, output.reportLines, std::move(line)); }
   // The scan's end: a failed write is the run's error.
   void Close() {
     if (output.dryRun) return;
@@ -164,31 +211,21 @@ struct ScratchFiles {
   }
 
  private:
-  void Add(files::TextWriter& file, std::vector<std::string>& kept, const std::string& line) {
-    kept.push_back(line);
+  std::string room;  // a line as written, when it has a control byte
+
+  void Add(files::TextWriter& file, std::vector<std::string>& kept, std::string line) {
+    kept.push_back(std::move(line));
     // Names and cities come from the user file.
-    if (!output.dryRun) files::WriteLine(file, platform::ControlsAsQuestionMarks(line));
+    if (!output.dryRun)
+      files::WriteLine(file, platform::ControlsAsQuestionMarks(kept.back(), room));
   }
 };
 
 }  // namespace
 
 std::string AgeText(const std::string& todayNumber, const std::string& birthDate) {
-  // Both numbers are rounded to single precision, then subtracted there.
-  float today = static_cast<float>(ReadNumber(todayNumber));
-  float birth = static_cast<float>(ReadNumber(birthDate));
-  float difference = today - birth;
-  std::string written;
-  if (difference == std::trunc(difference) && std::fabs(difference) < 1e7f) {
-    // A whole number of at most seven digits is written as its digits alone.
-    written = std::to_string(static_cast<long>(difference));
-  } else {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.7G", static_cast<double>(difference));
-    written = text;
-  }
-  if (written.rfind("1.99", 0) == 0) return "N/A";
-  return Trim(Left(written, 2));
+  char room[32];
+  return std::string(AgeTextIn(static_cast<float>(ReadNumber(todayNumber)), birthDate, room));
 }
 
 ScanDay ScanDayOf(const Today& today, const std::string& filter, const LeftOut* leftOut) {
@@ -197,21 +234,33 @@ ScanDay ScanDayOf(const Today& today, const std::string& filter, const LeftOut* 
                  today.todayDay + "-" + today.todayMonth + "-" + today.todayYear, filter, leftOut};
 }
 
+ScanDayValues ScanDayValuesOf(const ScanDay& today) {
+  return ScanDayValues{static_cast<float>(ReadNumber(today.todayNumber)),
+                       GreetingDayOf(today.filter, today.activityText)};
+}
+
 RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today) {
+  RecordOutcome outcome;
+  outcome.birthday = BirthdayToday(record.birthDate, TrimmedView(today.monthDay));
+  if (!outcome.birthday) return outcome;
+  return ExamineRecord(record, today, ScanDayValuesOf(today));
+}
+
+RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today,
+                            const ScanDayValues& values) {
   RecordOutcome outcome;
   // Only a birthday user's values are ever seen, so nobody else's are worked out.
   outcome.birthday = BirthdayToday(record.birthDate, TrimmedView(today.monthDay));
   if (!outcome.birthday) return outcome;
-  std::string age = AgeText(today.todayNumber, record.birthDate);
-  std::string city = CityText(record.city);
-  outcome.greeted = GreetedOn(record, today.filter, today.activityText);
+  char room[32];
+  const std::string_view age = AgeTextIn(values.todayNumber, record.birthDate, room);
+  outcome.greeted = GreetedOn(record, values.greeting);
   if (outcome.greeted && today.leftOut != nullptr && IsLeftOut(*today.leftOut, record.name)) {
     outcome.greeted = false;
     outcome.leftOut = true;
   }
-  outcome.tableLine =
-      TableLine(record.name, city, age, record.accessLevel, outcome.greeted ? "Y" : "N");
-  if (outcome.greeted) outcome.name = Trim(record.name);
+  outcome.tableLine = TableLine(record, age, outcome.greeted ? 'Y' : 'N');
+  if (outcome.greeted) outcome.name = TrimmedView(record.name);
   return outcome;
 }
 
@@ -228,6 +277,7 @@ void ScanBirthdays(const ScanPlaces& places, const Today& today, const std::stri
   // The day is the run's, for every record: a scan that passes midnight
   // still looks for the day it began for.
   const ScanDay day = ScanDayOf(today, filter, places.leftOut);
+  const ScanDayValues values = ScanDayValuesOf(day);
   const std::string monthDay = Trim(day.monthDay);
   UserRecord record;
   ProgressLine progress;
@@ -256,10 +306,10 @@ void ScanBirthdays(const ScanPlaces& places, const Today& today, const std::stri
       char last[4];
       if (!BirthdayToday(LastOfBirthDate(bytes, last), monthDay)) continue;
     }
-    DecodeUserRecord(bytes, record);
-    RecordOutcome outcome = ExamineRecord(record, day);
-    scratch.AddTableLine(outcome.tableLine);
-    if (outcome.greeted) scratch.AddReportLine(outcome.name);
+    DecodeUserFields(bytes, record);
+    RecordOutcome outcome = ExamineRecord(record, day, values);
+    scratch.AddTableLine(std::move(outcome.tableLine));
+    if (outcome.greeted) scratch.AddReportLine(std::move(outcome.name));
   }
 
   progress.Write();

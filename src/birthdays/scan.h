@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "birthdays/greeting_rule.h"
 #include "text/today.h"
 
 namespace candela {
@@ -71,6 +72,17 @@ struct RecordOutcome {
 };
 
 RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today);
+
+// What the day's texts give, worked out once for every record of a scan.
+struct ScanDayValues {
+  float todayNumber = 0;  // todayNumber read, in single precision as ages are worked out
+  GreetingDay greeting;   // the filter and the activity test's day
+};
+
+ScanDayValues ScanDayValuesOf(const ScanDay& today);
+// The same, on the day's values worked out from today.
+RecordOutcome ExamineRecord(const UserRecord& record, const ScanDay& today,
+                            const ScanDayValues& values);
 
 // The age text of a birth date on a day given as YYYYMMDD.
 std::string AgeText(const std::string& todayNumber, const std::string& birthDate);

@@ -130,6 +130,10 @@ std::string FieldText(const char* field, int width) {
 
 void DecodeUserRecord(const char* bytes, UserRecord& record) {
   AssignRawFieldText(record.rawName, bytes + kNameOffset, kNameWidth);
+  DecodeUserFields(bytes, record);
+}
+
+void DecodeUserFields(const char* bytes, UserRecord& record) {
   AssignFieldText(record.name, bytes + kNameOffset, kNameWidth);
   AssignFieldText(record.activityDate, bytes + kActivityOffset, kActivityWidth);
   AssignFieldText(record.city, bytes + kCityOffset, kCityWidth);

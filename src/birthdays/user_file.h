@@ -71,6 +71,9 @@ std::string RawFieldText(const char* field, int width);
 
 // Decodes a 512-byte record.
 void DecodeUserRecord(const char* bytes, UserRecord& record);
+// The same but for rawName, which keeps what it held: the fields that a
+// birthday record is examined by.
+void DecodeUserFields(const char* bytes, UserRecord& record);
 // The 512 bytes of a record holding the five fields, each cut to its width
 // and NUL-padded at its place, NUL in every other byte: the host's layout,
 // for the boards that tests, tools and benchmarks make.
@@ -99,39 +102,38 @@ inline bool BirthDateSurelyDoesNotEndIn(const char* bytes, std::string_view four
   auto hasZeroByte = [](std::uint32_t v) { return ((v - 0x01010101u) & ~v & 0x80808080u) != 0; };
   return !hasZeroByte(have) && !hasZeroByte(have ^ 0x20202020u);
 }
+// A quicker no for most records, from two bytes: the field ends in a NUL, and
+// the byte before it is neither a NUL nor lastOfFour. That byte is then the
+// field text's last character, or a leading blank of a text that is empty:
+// one the last four (trimmed) cannot end in, since they lose a trailing blank.
+// False means the tests above must decide.
+inline bool BirthDateSurelyDoesNotEndWith(const char* bytes, char lastOfFour) {
+  const unsigned char* end =
+      reinterpret_cast<const unsigned char*>(bytes) + kBirthDateOffset + kBirthDateWidth;
+  // The last two bytes as one number: from 1 to FFh just when the last is a
+  // NUL and the one before is not.
+  const unsigned lastTwo = end[-2] | unsigned{end[-1]} << 8;
+  return lastTwo - 1u < 0xFFu && end[-2] != static_cast<unsigned char>(lastOfFour);
+}
 // From record n on, the records of the block in hand whose birth dates surely
 // do not end in four, passed over in one go: the first record that is not one
 // of them, or the first beyond the block, and never beyond last + 1.
 inline std::int64_t PassOverSurelyNot(const UserFile& users, std::int64_t n, std::int64_t last,
                                       std::string_view four) {
   if (n < 1 || n < users.first || n >= users.first + users.held) return n;
+  // Against any other text the tests above never say no.
+  if (four.size() != 4) return n;
   const std::int64_t end = std::min(last + 1, users.first + users.held);
-  const char* bytes = users.block->bytes + (n - users.first) * kUserRecordSize;
-  if (four.size() == 4) {
-    // Two records at a time, their four bytes side by side in one word: the
-    // test of BirthDateSurelyDoesNotEndIn with half the arithmetic. A pair
-    // that does not pass goes to the test of one record below.
-    std::uint32_t want = 0;
-    std::memcpy(&want, four.data(), 4);
-    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-    constexpr std::size_t kTail = kBirthDateOffset + kBirthDateWidth - 5;
-    for (; n + 1 < end; n += 2, bytes += 2 * kUserRecordSize) {
-      std::uint32_t first = 0, second = 0;
-      std::memcpy(&first, bytes + kTail, 4);
-      std::memcpy(&second, bytes + kUserRecordSize + kTail, 4);
-      const std::uint64_t have = first | (std::uint64_t{second} << 32);
-      const std::uint64_t blanks = have ^ 0x2020202020202020u;
-      const std::uint64_t zeroOrBlank = ((have - kOnes) & ~have) | ((blanks - kOnes) & ~blanks);
-      if ((zeroOrBlank & kHighs) != 0 || bytes[kTail + 4] != '\0' ||
-          bytes[kUserRecordSize + kTail + 4] != '\0' || first == want || second == want)
-        break;
-    }
-  }
-  while (n < end && BirthDateSurelyDoesNotEndIn(bytes, four)) {
-    ++n;
+  const char* const from = users.block->bytes + (n - users.first) * kUserRecordSize;
+  const char* const stop = from + (end - n) * kUserRecordSize;
+  const char* bytes = from;
+  // The last character alone tells nine records in ten.
+  const char lastOfFour = four[3];
+  while (bytes < stop && (BirthDateSurelyDoesNotEndWith(bytes, lastOfFour) ||
+                          BirthDateSurelyDoesNotEndIn(bytes, four))) {
     bytes += kUserRecordSize;
   }
-  return n;
+  return n + (bytes - from) / kUserRecordSize;
 }
 // A record's name field as it is: kept by the scan for its progress line,
 // which shows the record before the one being read, and decoded only when

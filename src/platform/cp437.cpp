@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -64,6 +66,16 @@ std::string QuestionMarksFor(std::string text, Picked picked) {
 
 std::string ControlsAsQuestionMarks(std::string text) {
   return QuestionMarksFor(std::move(text), [](unsigned char c) { return c < 0x20; });
+}
+
+const std::string& ControlsAsQuestionMarks(const std::string& text, std::string& room) {
+  // The least byte, a reduction the compiler does many bytes at a time.
+  unsigned char least = 0xFF;
+  for (char c : text) least = std::min(least, static_cast<unsigned char>(c));
+  if (least >= 0x20) return text;
+  room.assign(text);
+  for (char& c : room) c = static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+  return room;
 }
 
 std::string TerminalSafe(std::string text, bool keepLineFeeds) {

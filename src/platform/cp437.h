@@ -18,6 +18,9 @@ void AppendUtf8(std::string& out, std::string_view cp437);
 // from outside must never break a line, end a file (1Ah) or forge a
 // message's opening line (18h) where it is written.
 std::string ControlsAsQuestionMarks(std::string text);
+// The same without a new string: text itself when it has no control byte,
+// else its filtered copy in room, which keeps its size from one call to the next.
+const std::string& ControlsAsQuestionMarks(const std::string& text, std::string& room);
 // The same for text bound for a terminal, where DEL goes as "?" too; line
 // feeds are kept when asked for.
 std::string TerminalSafe(std::string text, bool keepLineFeeds = false);

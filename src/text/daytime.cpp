@@ -40,24 +40,17 @@ const char* OrdinalSuffix(int day) {
 
 // A date part read as a number and rounded to a whole 16-bit value (a half to
 // the even one); values beyond the 16-bit range are held at its ends.
-int DatePart(const std::string& text) {
-  double value = std::nearbyint(ReadNumber(text));
+int DatePart(std::string_view text) {
+  double value = std::nearbyint(ReadNumberIn(text));
   if (value > 32767) return 32767;
   if (value < -32768) return -32768;
   return static_cast<int>(value);
 }
 
 // Characters a-b (from 1) of text, or the part of them that exists.
-std::string Characters(const std::string& text, std::size_t a, std::size_t b) {
-  if (a > text.size()) return "";
+std::string_view Characters(std::string_view text, std::size_t a, std::size_t b) {
+  if (a > text.size()) return {};
   return text.substr(a - 1, b - a + 1);
-}
-
-std::int32_t DayNumber(const std::string& date) {
-  int day = DatePart(Characters(date, 1, 2));
-  int month = DatePart(Characters(date, 4, 5));
-  int year = DatePart(date.size() > 4 ? date.substr(date.size() - 4) : date);
-  return toolkit::JulianDay(day, month, year);
 }
 
 }  // namespace
@@ -77,8 +70,19 @@ std::string LongDate(int day, int month, int year) {
   return previous;
 }
 
+std::int32_t DayNumberOf(std::string_view date) {
+  int day = DatePart(Characters(date, 1, 2));
+  int month = DatePart(Characters(date, 4, 5));
+  int year = DatePart(date.size() > 4 ? date.substr(date.size() - 4) : date);
+  return toolkit::JulianDay(day, month, year);
+}
+
 std::uint32_t DaysBetween(const std::string& first, const std::string& second) {
-  return static_cast<std::uint32_t>(toolkit::DayDiff(DayNumber(first), DayNumber(second)));
+  return DaysBetween(DayNumberOf(first), DayNumberOf(second));
+}
+
+std::uint32_t DaysBetween(std::int32_t first, std::int32_t second) {
+  return static_cast<std::uint32_t>(toolkit::DayDiff(first, second));
 }
 
 }  // namespace candela

@@ -20,7 +20,7 @@ bool IsSeparator(char c) {
 }
 
 // Whether the pattern matches the text from index at on, one character per item.
-bool MatchesAt(const std::string& text, std::size_t at, const std::string& pattern) {
+bool MatchesAt(std::string_view text, std::size_t at, std::string_view pattern) {
   std::size_t t = at;
   for (std::size_t p = 0; p < pattern.size(); ++p, ++t) {
     if (t >= text.size()) return false;
@@ -65,10 +65,19 @@ std::string ProperCase(const std::string& text) {
 }
 
 int FindPattern(int start, const std::string& text, const std::string& pattern) {
+  return FindPatternIn(start, text, pattern);
+}
+
+int FindPatternIn(int start, std::string_view text, std::string_view pattern) {
   if (text.empty() || pattern.empty()) return 0;
   // A start below 1 searches from the first character.
   std::size_t first = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;
+  // A pattern that begins with a plain character can only match where that
+  // character stands: the other places are passed over without a try.
+  const char lead = pattern[0];
+  const bool plain = lead != '\\' && lead != '?' && lead != '#' && lead != '!';
   for (std::size_t i = first; i < text.size(); ++i) {
+    if (plain && text[i] != lead) continue;
     if (MatchesAt(text, i, pattern)) return static_cast<int>(i + 1);
   }
   return 0;

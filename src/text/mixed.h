@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace candela {
 
@@ -11,5 +12,7 @@ std::string ProperCase(const std::string& text);
 // Position (from 1) of the first match of pattern in text at or after start;
 // 0 when there is none. "?" any, "#" a digit, "!" a letter or "@", "\" quotes.
 int FindPattern(int start, const std::string& text, const std::string& pattern);
+// The same on views, for the level of every birthday user a scan asks about.
+int FindPatternIn(int start, std::string_view text, std::string_view pattern);
 
 }  // namespace candela
