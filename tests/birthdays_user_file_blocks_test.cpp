@@ -113,16 +113,20 @@ TEST(UserFileBlocks, CutInALaterBlockReadsAsNulFromTheCutOn) {
   CloseUserFile(users);
 }
 
-// The scan's pass over a block stops at the first record the quick test
-// does not pass over, whether it stands first or second of the two records
-// taken together, and never beyond the block or the last record asked for.
-TEST(UserFileBlocks, ThePassOverStopsWhereTheQuickTestOfOneRecordWould) {
+// The scan's pass over a block never passes a birthday, however its birth
+// date is written, wherever in the block it stands, and goes no further than
+// the block or the last record asked for.
+TEST(UserFileBlocks, ThePassOverStopsAtEveryBirthday) {
   const std::string nul(1, '\0');
-  // The birth date fields: one passed over, then those that stop the pass.
+  // A birth date passed over, then birth dates of the day written in other ways.
   const std::string passed = "19700316" + nul;
-  const std::string stoppers[] = {"19700315" + nul, "19700 16" + nul, "1970031" + nul + "6",
-                                  "  0315" + std::string(3, '\0'),
-                                  "x19700315"};  // all nine used: no NUL at the end
+  const std::string stoppers[] = {
+      "19700315" + nul,
+      "x19700315",  // all nine used: no NUL at the end
+      "  0315" + std::string(3, '\0'),
+      "1970031" + nul + "5",  // a NUL inside, left out of the text
+      "0315" + std::string(5, '\0'),
+  };
   const int b = kUserRecordsPerRead;
   for (const std::string& stopper : stoppers) {
     for (int at : {5, 6, b - 1, b, b + 1, b + 2, kRecords}) {
