@@ -201,16 +201,12 @@ int AddMessageHeader(Transaction& post, const MessageToPost& message,
 }
 
 void WriteGreetingMessage(Transaction& post, const NewMessage& message, const std::string& body) {
-  post.texts += message.openingLine;
-  post.texts += "\r\n";
-  post.texts += body;
+  WriteMessageText(post, message.number, body);
 }
 
 void WriteMessageText(Transaction& post, int number, const std::string& body) {
-  // The opening line as OpeningLine gives it, with no string of its own.
-  const char opening[] = {'\x18', 'S', 'O', 'M', static_cast<char>('0' + MessageSlot(number)),
-                          '\r',   '\n'};
-  post.texts.append(opening, sizeof opening);
+  post.texts += OpeningLine(number);  // short enough to need no allocation
+  post.texts += "\r\n";
   post.texts += body;
 }
 
