@@ -38,6 +38,22 @@ struct JournalBoard {
     WriteBytes(area / "GTMSGS" / "00005.MES", "\x18SOM0\r\nAn earlier message\r\n\x1A");
   }
 
+  // The undo record of a post of count messages from 42, after the board's
+  // two, its text begun over the end mark of 00005.MES as it stands now.
+  candela::UndoRecord PostRecord(int count = 1) const {
+    candela::UndoRecord record;
+    record.area = area.string();
+    record.number = 42;
+    record.count = count;
+    record.controlLength = record.recordOffset = 256;
+    for (int i = 0; i < count; ++i) record.header += HeaderWithNumber(42 + i);
+    record.textFileExisted = true;
+    record.textLength = static_cast<std::int64_t>(fs::file_size(area / "GTMSGS" / "00005.MES"));
+    record.textStart = record.textLength - 1;
+    record.textTail = "\x1A";
+    return record;
+  }
+
   // A post in a child process that stops, as a killed run does, once its
   // undo record and its header are written; then what more is given.
   void KilledPost(const std::function<void()>& thenAlso = {}) {
@@ -112,16 +128,7 @@ TEST(PostJournal, MessagesPostedTogetherAreTakenOutTogether) {
     JournalBoard board;
     const auto before = TreeSnapshot(board.area);
     const fs::path text = board.area / "GTMSGS" / "00005.MES";
-    candela::UndoRecord record;
-    record.area = board.area.string();
-    record.number = 42;
-    record.count = 3;
-    record.controlLength = record.recordOffset = 256;
-    record.header = HeaderWithNumber(42) + HeaderWithNumber(43) + HeaderWithNumber(44);
-    record.textFileExisted = true;
-    record.textLength = static_cast<std::int64_t>(fs::file_size(text));
-    record.textStart = record.textLength - 1;
-    record.textTail = "\x1A";
+    const candela::UndoRecord record = board.PostRecord(3);
     WriteBytes(board.program / candela::kUndoFileName, candela::EncodeUndoRecord(record));
     WriteBytes(board.area / "MESSAGE.CTL", ReadBytes(board.area / "MESSAGE.CTL") + written);
     if (written.size() == 3 * 128) {
@@ -214,16 +221,7 @@ TEST(PostJournal, ARecordThatDoesNotFitItsAreaIsLeftAlone) {
     // A post of message 42 killed after its header.
     WriteBytes(board.area / "MESSAGE.CTL",
                HeaderWithNumber(40) + HeaderWithNumber(41) + HeaderWithNumber(42));
-    candela::UndoRecord record;
-    record.area = board.area.string();
-    record.number = 42;
-    record.controlLength = record.recordOffset = 256;
-    record.header = HeaderWithNumber(42);
-    record.textFileExisted = true;
-    record.textLength =
-        static_cast<std::int64_t>(fs::file_size(board.area / "GTMSGS" / "00005.MES"));
-    record.textStart = record.textLength - 1;
-    record.textTail = "\x1A";
+    candela::UndoRecord record = board.PostRecord();
     c.craft(record, board);
     const std::string bytes = candela::EncodeUndoRecord(record);
     ASSERT_TRUE(candela::DecodeUndoRecord(bytes)) << "a record as a run writes it";
@@ -250,15 +248,7 @@ TEST(PostJournal, ARecordWithoutAWriteOrCutShortChangesNothing) {
   testing_support::PinMoment(1994, 12, 21, 9, 5);
   JournalBoard board;
   const auto before = TreeSnapshot(board.area);
-  candela::UndoRecord record;
-  record.area = board.area.string();
-  record.number = 42;
-  record.controlLength = record.recordOffset = 256;
-  record.header = HeaderWithNumber(42);
-  record.textFileExisted = true;
-  record.textLength = static_cast<std::int64_t>(fs::file_size(board.area / "GTMSGS" / "00005.MES"));
-  record.textStart = record.textLength - 1;
-  record.textTail = "\x1A";
+  const candela::UndoRecord record = board.PostRecord();
   const std::string bytes = candela::EncodeUndoRecord(record);
   WriteBytes(board.program / candela::kUndoFileName, bytes);
   EXPECT_EQ(candela::StartPostJournal(board.program.string(), {board.area.string()}),
