@@ -39,10 +39,10 @@ TEST(ReadNumber, ReadsTheNumberATextBeginsWith) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadNumber(c.text), c.expected) << c.text;
-    EXPECT_EQ(ReadNumberIn(c.text), c.expected) << c.text;
+    EXPECT_EQ(ReadNumber(c.text), c.expected) << c.text;
   }
   // A view ends where it ends, even inside a longer text.
-  EXPECT_EQ(ReadNumberIn(std::string_view("19961225").substr(0, 4)), 1996);
+  EXPECT_EQ(ReadNumber(std::string_view("19961225").substr(0, 4)), 1996);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ GreetingDay GreetingDayOf(const std::string& filter, const std::string& dayText)
 }
 
 bool GreetedOn(const UserRecord& record, const GreetingDay& day) {
-  if (!day.everyLevel && FindPatternIn(1, day.filter, TrimmedView(record.accessLevel)) == 0) {
+  if (!day.everyLevel && FindPattern(1, day.filter, TrimmedView(record.accessLevel)) == 0) {
     return false;
   }
   return DaysBetween(ActivityDayNumber(record.activityDate), day.dayNumber) <= kActivityDaysAllowed;

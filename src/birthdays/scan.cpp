@@ -113,7 +113,7 @@ std::string TableLine(const UserRecord& record, std::string_view age, char mark)
 // single precision, written into room.
 std::string_view AgeTextIn(float today, std::string_view birthDate, char (&room)[32]) {
   // Both numbers are rounded to single precision, then subtracted there.
-  float birth = static_cast<float>(ReadNumberIn(birthDate));
+  float birth = static_cast<float>(ReadNumber(birthDate));
   float difference = today - birth;
   std::size_t size = 0;
   if (difference == std::trunc(difference) && std::fabs(difference) < 1e7f) {

@@ -41,7 +41,7 @@ const char* OrdinalSuffix(int day) {
 // A date part read as a number and rounded to a whole 16-bit value (a half to
 // the even one); values beyond the 16-bit range are held at its ends.
 int DatePart(std::string_view text) {
-  double value = std::nearbyint(ReadNumberIn(text));
+  double value = std::nearbyint(ReadNumber(text));
   if (value > 32767) return 32767;
   if (value < -32768) return -32768;
   return static_cast<int>(value);

@@ -64,11 +64,7 @@ std::string ProperCase(const std::string& text) {
   return result;
 }
 
-int FindPattern(int start, const std::string& text, const std::string& pattern) {
-  return FindPatternIn(start, text, pattern);
-}
-
-int FindPatternIn(int start, std::string_view text, std::string_view pattern) {
+int FindPattern(int start, std::string_view text, std::string_view pattern) {
   if (text.empty() || pattern.empty()) return 0;
   // A start below 1 searches from the first character.
   std::size_t first = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;

@@ -11,8 +11,7 @@ std::string ProperCase(const std::string& text);
 
 // Position (from 1) of the first match of pattern in text at or after start;
 // 0 when there is none. "?" any, "#" a digit, "!" a letter or "@", "\" quotes.
-int FindPattern(int start, const std::string& text, const std::string& pattern);
-// The same on views, for the level of every birthday user a scan asks about.
-int FindPatternIn(int start, std::string_view text, std::string_view pattern);
+// Taken as views, so that a scan asks it of every birthday user's level in place.
+int FindPattern(int start, std::string_view text, std::string_view pattern);
 
 }  // namespace candela

@@ -5,11 +5,7 @@
 
 namespace candela {
 
-double ReadNumber(const std::string& text) {
-  return ReadNumberIn(text);
-}
-
-double ReadNumberIn(std::string_view text) {
+double ReadNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
